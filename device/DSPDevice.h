@@ -1,0 +1,109 @@
+#pragma once
+
+#include "device/CmdCode.h"
+#include "device/UCharBuffer.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class DataTransfer;
+class DspConfig;
+class HidDevice;
+class HidWatcher;
+class QTimer;
+
+// One queued parameter command: sent by the queue one at a time, answered by the processor.
+struct PendingCommand {
+    UCharBuffer payload;   // copy of the caller's bytes
+    CmdCode code = CmdReadConfig;
+    int serial = 0;
+    bool ok = false;       // false until sent and answered
+};
+using PendingCommandPtr = std::shared_ptr<PendingCommand>;
+
+// The one object through which the tool talks to the processor: owns the HID link, keeps the
+// live parameter image, loads the configuration after every connection, turns transfer
+// progress into notices and runs the queue that sends parameter commands one at a time.
+class DSPDevice : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The selected model's counts, passed in so the link does not depend on the shell.
+    DSPDevice(int inputCount, int outputCount, QObject* parent = nullptr);
+    ~DSPDevice() override;
+
+    DSPDevice(const DSPDevice&) = delete;
+    DSPDevice& operator=(const DSPDevice&) = delete;
+
+    // The process-wide instance, or null before it is created / after it is gone.
+    static DSPDevice* instance();
+
+    // A device is held and its handle is open.
+    bool isConnected() const;
+    // "DSP Version: " then the model and firmware version, or "disconnected".
+    QString versionText() const;
+
+    // The live parameter image, replaced by every successful configuration load.
+    DspConfig& params();
+    const DspConfig& params() const;
+    // The defaults, never changed after construction.
+    const DspConfig& flatDefaults() const;
+
+    int inputCount() const { return m_inputCount; }
+    int outputCount() const { return m_outputCount; }
+
+    // Queues a parameter command and returns at once; false when not connected.
+    bool postCommand(CmdCode code, const void* data, int size);
+    // Queues a parameter command and waits (in a local event loop) until it has been sent
+    // and answered; its outcome, or false at once when not connected.
+    bool execCommand(CmdCode code, const void* data, int size);
+
+    // The scene position last saved or loaded, -1 for none.
+    int loadedScene() const { return m_loadedScene; }
+    void setLoadedScene(int scene) { m_loadedScene = scene; }
+
+    DataTransfer* transfer() { return m_transfer; }
+
+public slots:
+    void loadDspConfigs();
+    void connectDevice();
+    void closeDevice();
+
+signals:
+    void connectStateChanged();
+    void dspParaLoaded();
+    void micSpectrumChanged();
+    void freqSweepChanged();
+    void speakerStateChanged();
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private slots:
+    void doDataRecieved(CmdCode cmd, UCharBuffer dat);
+    void doProgressChanged(CmdCode cmd, int cur, int total);
+    void doCmdSendError(CmdCode cmd);
+
+private:
+    bool enqueue(CmdCode code, const void* data, int size, int* serial);
+    void runQueue();
+
+    std::unique_ptr<DspConfig> m_params;
+    std::unique_ptr<DspConfig> m_flatDefaults;
+    QList<PendingCommandPtr> m_queue;
+    std::shared_ptr<HidDevice> m_device;
+    HidWatcher* m_watcher = nullptr;
+    DataTransfer* m_transfer = nullptr;
+    QTimer* m_loadTimer = nullptr;
+    int m_inputCount = 0;
+    int m_outputCount = 0;
+    int m_vendorId = 8216;
+    int m_productId = 257;
+    int m_loadedScene = -1;
+    bool m_upgrading = false;
+    int m_mixInputCount = 6;
+};
