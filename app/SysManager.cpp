@@ -1,0 +1,109 @@
+#include "app/SysManager.h"
+
+#include "app/DevManager.h"
+#include "app/SelectDevPanel.h"
+#include "device/UCharBuffer.h"
+#include "model/ConfigManger.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTranslator>
+
+namespace {
+
+SysManager* g_sysManager = nullptr;
+
+const char* const kStyleSheets[] = {"://styles/common.qss", "://styles/panels.qss"};
+
+QString baseFontFamily()
+{
+    return QString::fromUtf8("微软雅黑");
+}
+
+} // namespace
+
+SysManager::SysManager(QObject* parent)
+    : QObject(parent)
+{
+    g_sysManager = this;
+
+    DevManager* devManager = DevManager::instance();
+    if (!devManager)
+        devManager = new DevManager; // lives for the whole process
+    if (!SelectDevPanel::instance())
+        (new SelectDevPanel)->show();
+    connect(devManager, &DevManager::DspDevChanged, this, &SysManager::init);
+}
+
+SysManager::~SysManager()
+{
+    if (g_sysManager == this)
+        g_sysManager = nullptr;
+}
+
+SysManager* SysManager::instance()
+{
+    return g_sysManager;
+}
+
+void SysManager::setWindowRatio(double width, double height, double min)
+{
+    if (width == m_widthRatio && height == m_heightRatio && min == m_minRatio)
+        return;
+    m_widthRatio = width;
+    m_heightRatio = height;
+    m_minRatio = min;
+    emit windowRatioChanged();
+}
+
+void SysManager::init()
+{
+    // Queued signals of the HID workers carry byte buffers: register before they start.
+    registerLinkMetaTypes();
+
+    QString styleSheet;
+    for (const char* path : kStyleSheets) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            styleSheet += QString::fromUtf8(file.readAll());
+    }
+    qApp->setStyleSheet(styleSheet);
+
+    m_baseFont.setFamily(baseFontFamily());
+    m_baseFont.setPixelSize(14);
+
+    // The long-lived objects, in dependency order; each is created only once.
+    if (!ConfigManger::instance())
+        new ConfigManger(this);
+    // DSPDevice goes here (child of this, sized by DevManager's counts).
+    // MementoManager goes here (child of this).
+    // DataManager goes here (child of this).
+    // MainPanel and MainWindow go here: built once, fixed to 1198 x 750, centred and shown.
+    // KeyControler goes here (child of this).
+
+    // Last, so every widget built above translates itself in one language-change event.
+    loadTranslator();
+}
+
+void SysManager::setLanguage(int language)
+{
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setLanguageSetting(language);
+    loadTranslator();
+}
+
+void SysManager::loadTranslator()
+{
+    if (!m_translator)
+        m_translator = new QTranslator(this);
+    ConfigManger* config = ConfigManger::instance();
+    const int language = config ? config->languageSetting() : 0;
+    // Taken out first so a reload never installs it twice; a catalogue that fails to load
+    // leaves the source texts and the program carries on.
+    QCoreApplication::removeTranslator(m_translator);
+    if (language != 0 && language != 1)
+        return;
+    (void)m_translator->load(language == 1 ? QStringLiteral(":/language/lang_zh_cn.qm")
+                                           : QStringLiteral(":/language/lang_en_us.qm"));
+    QCoreApplication::installTranslator(m_translator);
+}

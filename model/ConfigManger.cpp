@@ -1,0 +1,62 @@
+#include "model/ConfigManger.h"
+
+namespace {
+
+ConfigManger* g_configManger = nullptr;
+
+const QString kLanguageKey = QStringLiteral("Start/Language");
+const QString kEqTypeKey = QStringLiteral("Setup/EQType");
+
+} // namespace
+
+ConfigManger* ConfigManger::instance()
+{
+    return g_configManger;
+}
+
+ConfigManger::ConfigManger(QObject* parent)
+    : QObject(parent)
+    , m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orvik"), QStringLiteral("tuvo"))
+{
+    if (!g_configManger)
+        g_configManger = this;
+}
+
+ConfigManger::~ConfigManger()
+{
+    if (g_configManger == this)
+        g_configManger = nullptr;
+}
+
+// A missing key and a value that is not a number both read as 0.
+int ConfigManger::readInt(const QString& key) const
+{
+    bool ok = false;
+    const int value = m_settings.value(key, 0).toInt(&ok);
+    return ok ? value : 0;
+}
+
+int ConfigManger::languageSetting() const
+{
+    return readInt(kLanguageKey);
+}
+
+void ConfigManger::setLanguageSetting(int language)
+{
+    m_settings.setValue(kLanguageKey, language);
+    m_settings.sync();
+}
+
+int ConfigManger::eqTypeSetting()
+{
+    const int eqType = readInt(kEqTypeKey);
+    // DataManager hand-off: pass eqType to DataManager::setEqType() here once the facade exists.
+    return eqType;
+}
+
+void ConfigManger::setEqTypeSetting(int eqType)
+{
+    m_settings.setValue(kEqTypeKey, eqType);
+    // DataManager hand-off: pass eqType to DataManager::setEqType() here once the facade exists.
+    m_settings.sync();
+}
