@@ -13,7 +13,9 @@ enum class HidOpenError {
     Failed,            // present, the open failed for another reason
 };
 
-// One open handle; closed when destroyed. A handle is used by one thread at a time.
+// One open handle; closed when destroyed. A handle is used by one thread at a time: HidDevice
+// opens two per device, one read by the reader thread and one written by the writer thread.
+// As with hidraw, every open handle of a device receives every input report of that device.
 class HidHandle
 {
 public:

@@ -25,6 +25,11 @@ public:
     // Delivers an arrival (true) or removal (false) of a device with this identity to every
     // watcher, as if the operating system had reported it. Call on the GUI thread.
     static void announce(bool arrived, unsigned short vendorId, unsigned short productId);
+    // The same for an identity text as a platform part reports it ("VID_2018&PID_0101" within).
+    static void announce(bool arrived, const QString& identityText);
+
+    // "VID_%04x&PID_%04x" for an identity; the form every platform part reports.
+    static QString identityText(unsigned short vendorId, unsigned short productId);
 
 signals:
     void connected();
