@@ -1,0 +1,278 @@
+#include "common/ScriptedHid.h"
+
+#include "device/WireRecords.h"
+
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int MaxQueuedReports = 64;   // hidraw's per-reader buffer
+
+} // namespace
+
+class ScriptedHid::Handle : public HidHandle
+{
+public:
+    Handle(ScriptedHid* owner, std::shared_ptr<HandleState> state) : m_owner(owner), m_state(std::move(state)) {}
+    ~Handle() override { m_owner->close(m_state.get()); }
+    int read(unsigned char* data, int length, int timeoutMs) override
+    {
+        return m_owner->read(m_state.get(), data, length, timeoutMs);
+    }
+    int write(const unsigned char* data, int length) override
+    {
+        return m_owner->write(m_state.get(), data, length);
+    }
+
+private:
+    ScriptedHid* m_owner;
+    std::shared_ptr<HandleState> m_state;
+};
+
+UCharBuffer ScriptedHid::report(quint32 command, const UCharBuffer& payload, quint32 sequence)
+{
+    UCharBuffer bytes(wire::ReportSize, 0);
+    wire::frameReport(sequence, command, payload.constData(), int(std::min<qsizetype>(payload.size(), wire::PayloadSize)),
+                      bytes.data());
+    return bytes;
+}
+
+ScriptedHid::ScriptedHid()
+{
+    setHidBackend(this);
+}
+
+ScriptedHid::~ScriptedHid()
+{
+    setHidBackend(nullptr);
+}
+
+std::unique_ptr<HidHandle> ScriptedHid::open(unsigned short vendorId, unsigned short productId,
+                                             HidOpenError* error)
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_openCalls;
+    HidOpenError result = HidOpenError::None;
+    if (!m_present || vendorId != m_vendorId || productId != m_productId)
+        result = HidOpenError::NotFound;
+    else
+        result = m_refusal;
+    if (error)
+        *error = result;
+    if (result != HidOpenError::None)
+        return nullptr;
+    auto state = std::make_shared<HandleState>();
+    m_handles.append(state);
+    m_events.append(QStringLiteral("open"));
+    return std::make_unique<Handle>(this, state);
+}
+
+void ScriptedHid::exit()
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_exitCalls;
+    m_events.append(QStringLiteral("exit"));
+}
+
+void ScriptedHid::setIdentity(unsigned short vendorId, unsigned short productId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_vendorId = vendorId;
+    m_productId = productId;
+}
+
+void ScriptedHid::setPresent(bool present)
+{
+    QMutexLocker lock(&m_mutex);
+    m_present = present;
+    if (present)
+        m_unplugged = false;
+}
+
+void ScriptedHid::setOpenRefusal(HidOpenError refusal)
+{
+    QMutexLocker lock(&m_mutex);
+    m_refusal = refusal;
+}
+
+void ScriptedHid::unplug()
+{
+    QMutexLocker lock(&m_mutex);
+    m_present = false;
+    m_unplugged = true;
+    m_changed.wakeAll();
+}
+
+void ScriptedHid::pushInput(const UCharBuffer& bytes)
+{
+    pushToAll({Input::Data, bytes});
+}
+
+void ScriptedHid::pushTimeout()
+{
+    pushToAll({Input::Timeout, {}});
+}
+
+void ScriptedHid::pushReadError()
+{
+    pushToAll({Input::Error, {}});
+}
+
+void ScriptedHid::pushToAll(const Input& input)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const auto& state : std::as_const(m_handles)) {
+        if (state->queue.size() < MaxQueuedReports)
+            state->queue.append(input);
+    }
+    m_changed.wakeAll();
+}
+
+void ScriptedHid::setResponder(std::function<UCharBuffer(const UCharBuffer&)> responder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_responder = std::move(responder);
+}
+
+void ScriptedHid::setLoopback()
+{
+    setResponder([](const UCharBuffer& written) { return written.mid(1); });
+}
+
+void ScriptedHid::setWriteResult(int result)
+{
+    QMutexLocker lock(&m_mutex);
+    m_writeResult = result;
+}
+
+void ScriptedHid::enter(HandleState* state)
+{
+    if (state->busy++ > 0)
+        ++m_overlaps;
+}
+
+void ScriptedHid::leave(HandleState* state)
+{
+    --state->busy;
+}
+
+int ScriptedHid::read(HandleState* state, unsigned char* data, int length, int timeoutMs)
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_readCalls;
+    enter(state);
+    QDeadlineTimer deadline(timeoutMs);
+    while (state->queue.isEmpty() && !m_unplugged && !deadline.hasExpired()) {
+        ++m_blockedReads;
+        m_changed.wakeAll();
+        m_changed.wait(&m_mutex, deadline);
+        --m_blockedReads;
+    }
+    int result = 0;
+    if (m_unplugged) {
+        result = -1;
+    } else if (!state->queue.isEmpty()) {
+        const Input input = state->queue.takeFirst();
+        if (input.kind == Input::Error) {
+            result = -1;
+        } else if (input.kind == Input::Data) {
+            result = std::min(length, int(input.bytes.size()));
+            std::memcpy(data, input.bytes.constData(), size_t(result));
+        }
+    }
+    leave(state);
+    return result;
+}
+
+int ScriptedHid::write(HandleState* state, const unsigned char* data, int length)
+{
+    std::function<UCharBuffer(const UCharBuffer&)> responder;
+    const UCharBuffer buffer(data, data + length);
+    int result = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        enter(state);
+        if (m_unplugged) {
+            leave(state);
+            return -1;
+        }
+        m_written.append(buffer);
+        responder = m_responder;
+        result = m_writeResult == -2 ? length : m_writeResult;
+    }
+    if (responder) {
+        const UCharBuffer reply = responder(buffer);
+        if (!reply.isEmpty())
+            pushInput(reply);
+    }
+    QMutexLocker lock(&m_mutex);
+    leave(state);
+    return result;
+}
+
+void ScriptedHid::close(HandleState* state)
+{
+    QMutexLocker lock(&m_mutex);
+    if (state->busy > 0)
+        ++m_overlaps;   // closed while in use
+    m_handles.removeIf([state](const std::shared_ptr<HandleState>& s) { return s.get() == state; });
+    m_events.append(QStringLiteral("close"));
+}
+
+QList<UCharBuffer> ScriptedHid::written() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_written;
+}
+
+int ScriptedHid::readCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_readCalls;
+}
+
+int ScriptedHid::openCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_openCalls;
+}
+
+int ScriptedHid::openHandles() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_handles.size());
+}
+
+int ScriptedHid::exitCalls() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_exitCalls;
+}
+
+QStringList ScriptedHid::events() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_events;
+}
+
+int ScriptedHid::overlaps() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_overlaps;
+}
+
+bool ScriptedHid::waitForBlockedRead(int ms) const
+{
+    QMutexLocker lock(&m_mutex);
+    QDeadlineTimer deadline(ms);
+    while (m_blockedReads == 0) {
+        if (deadline.hasExpired())
+            return false;
+        m_changed.wait(&m_mutex, deadline);
+    }
+    return true;
+}
