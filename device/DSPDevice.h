@@ -13,6 +13,7 @@ class DataTransfer;
 class DspConfig;
 class HidDevice;
 class HidWatcher;
+class QEventLoop;
 class QTimer;
 
 // One queued parameter command: sent by the queue one at a time, answered by the processor.
@@ -21,6 +22,7 @@ struct PendingCommand {
     CmdCode code = CmdReadConfig;
     int serial = 0;
     bool ok = false;       // false until sent and answered
+    QEventLoop* waiter = nullptr;  // execCommand's loop while it waits for this command; not owned
 };
 using PendingCommandPtr = std::shared_ptr<PendingCommand>;
 
@@ -67,6 +69,8 @@ public:
     void setLoadedScene(int scene) { m_loadedScene = scene; }
 
     DataTransfer* transfer() { return m_transfer; }
+    // Commands queued and not yet finished (sent and answered, or failed).
+    static int pendingCommands();
 
 public slots:
     void loadDspConfigs();
@@ -87,10 +91,17 @@ private slots:
     void doDataRecieved(CmdCode cmd, UCharBuffer dat);
     void doProgressChanged(CmdCode cmd, int cur, int total);
     void doCmdSendError(CmdCode cmd);
+    // The upgrade watchdog ran out: the processor went silent while taking the image.
+    void doUpgradeTimeout();
 
 private:
-    bool enqueue(CmdCode code, const void* data, int size, int* serial);
+    PendingCommandPtr enqueue(CmdCode code, const void* data, int size);
+    // Hands the first queued command to the engine unless one is already on the wire; the
+    // engine reports the answer asynchronously, so the queue never waits on the call stack.
     void runQueue();
+    void finishCommand(const PendingCommandPtr& command, bool ok);
+    // Ends every queued command with a failure, waking whoever waits for one.
+    void failQueuedCommands();
 
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
@@ -99,11 +110,15 @@ private:
     HidWatcher* m_watcher = nullptr;
     DataTransfer* m_transfer = nullptr;
     QTimer* m_loadTimer = nullptr;
+    QTimer* m_upgradeWatchdog = nullptr;
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_vendorId = 8216;
     int m_productId = 257;
     int m_loadedScene = -1;
     bool m_upgrading = false;
+    bool m_upgradeTimedOut = false;
+    bool m_measuring = false;
     int m_mixInputCount = 6;
+    bool m_connecting = false;   // an open is in progress (it may wait in a local loop)
 };
