@@ -1,0 +1,55 @@
+#pragma once
+
+#include "device/UCharBuffer.h"
+
+#include <QtGlobal>
+
+// Faults the virtual processor injects on demand, so that tests can watch the link cope with
+// what a real cable and processor occasionally do. Each fault is armed for a number of events
+// and disarms itself as they pass. Plain data: the owner serialises access.
+class FaultPlan
+{
+public:
+    // What becomes of one reply on its way to the host.
+    struct Outcome {
+        bool dropped = false;
+        UCharBuffer report;   // possibly altered or shortened
+        int extraDelayMs = 0;
+    };
+
+    // The next n replies never arrive.
+    void dropReplies(int n) { m_drop = qMax(0, n); }
+    // The next n replies arrive with a checksum that does not match their content.
+    void corruptReplies(int n) { m_corrupt = qMax(0, n); }
+    // The next n chunk replies (configuration, scene and firmware transfers) name a word
+    // offset one past the one asked for; the report itself is valid.
+    void misplaceChunks(int n) { m_misplace = qMax(0, n); }
+    // The next n replies are read short: only the first `bytes` bytes (1..63) arrive.
+    void shortenReplies(int n, int bytes = 63);
+    // The next n replies become readable ms later than the link's latency.
+    void delayReplies(int n, int ms);
+    // The next n writes are refused by the operating system (hid_write returns -1).
+    void failWrites(int n) { m_failWrites = qMax(0, n); }
+    // Disarms everything.
+    void clear() { *this = FaultPlan(); }
+
+    bool isIdle() const;
+
+    // Consumes one armed write failure; true when this write must fail.
+    bool takeWriteFailure();
+    // Applies (and consumes) the armed reply faults to one reply.
+    Outcome apply(const UCharBuffer& reply);
+
+    // Replies that carry a chunk header whose word offset the host compares.
+    static bool isChunkReply(quint32 command);
+
+private:
+    int m_drop = 0;
+    int m_corrupt = 0;
+    int m_misplace = 0;
+    int m_short = 0;
+    int m_shortBytes = 63;
+    int m_delayed = 0;
+    int m_delayMs = 0;
+    int m_failWrites = 0;
+};

@@ -1,0 +1,275 @@
+#include "vproc/VirtualLink.h"
+
+#include "device/HidWatcher.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+VirtualLink::VirtualLink(int inputCount, int outputCount, unsigned short vendorId, unsigned short productId)
+    : m_vendorId(vendorId)
+    , m_productId(productId)
+    , m_processor(std::make_unique<VirtualProcessor>(inputCount, outputCount))
+{
+}
+
+VirtualLink::~VirtualLink() = default;
+
+std::shared_ptr<VirtualLink::Endpoint> VirtualLink::open(unsigned short vendorId, unsigned short productId,
+                                                         HidOpenError* error)
+{
+    auto fail = [error](HidOpenError why) {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    QMutexLocker lock(&m_mutex);
+    if (!m_plugged || vendorId != m_vendorId || productId != m_productId)
+        return fail(HidOpenError::NotFound);
+    if (m_permissionDenied)
+        return fail(HidOpenError::PermissionDenied);
+    auto endpoint = std::make_shared<Endpoint>();
+    m_endpoints.push_back(endpoint);
+    if (error)
+        *error = HidOpenError::None;
+    return endpoint;
+}
+
+void VirtualLink::close(const std::shared_ptr<Endpoint>& endpoint)
+{
+    QMutexLocker lock(&m_mutex);
+    m_endpoints.erase(std::remove(m_endpoints.begin(), m_endpoints.end(), endpoint), m_endpoints.end());
+}
+
+int VirtualLink::openHandles() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_endpoints.size());
+}
+
+int VirtualLink::droppedReports() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_droppedTotal;
+}
+
+int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length)
+{
+    if (!data || length <= 0)
+        return -1;
+    // One report at a time on the pipe; each takes the latency before the device accepts it.
+    QMutexLocker pipe(&m_pipe);
+    std::chrono::microseconds latency;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (endpoint.dead || !m_plugged)
+            return -1;
+        if (m_faults.takeWriteFailure())
+            return -1;
+        latency = m_latency;
+    }
+    if (latency.count() > 0)
+        QThread::usleep(static_cast<unsigned long>(latency.count()));
+
+    QMutexLocker lock(&m_mutex);
+    if (endpoint.dead || !m_plugged)
+        return -1;   // pulled out while the report was on its way
+    m_recorder.record(data, length);
+    const VirtualProcessor::Result result = m_processor->handle(data, length);
+    for (const UCharBuffer& reply : result.replies) {
+        const FaultPlan::Outcome outcome = m_faults.apply(reply);
+        if (outcome.dropped)
+            continue;
+        const auto delay = latency + std::chrono::milliseconds(outcome.extraDelayMs);
+        deliverLocked(outcome.report, QDeadlineTimer(delay, Qt::PreciseTimer));
+    }
+    if (result.transition != VirtualProcessor::Transition::None)
+        scheduleReenumeration(result.transition);
+    return length;
+}
+
+void VirtualLink::deliverLocked(const UCharBuffer& report, const QDeadlineTimer& readyAt)
+{
+    for (const std::shared_ptr<Endpoint>& endpoint : m_endpoints) {
+        if (endpoint->dead)
+            continue;
+        if (int(endpoint->queue.size()) >= QueueLimit) {
+            ++endpoint->dropped;
+            ++m_droppedTotal;
+            continue;
+        }
+        endpoint->queue.push_back({report, readyAt});
+    }
+    m_replyReady.wakeAll();
+}
+
+int VirtualLink::read(Endpoint& endpoint, unsigned char* data, int length, int timeoutMs)
+{
+    if (!data || length <= 0)
+        return -1;
+    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                  : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        if (endpoint.dead)
+            return -1;
+        if (!endpoint.queue.empty() && endpoint.queue.front().readyAt.hasExpired()) {
+            const UCharBuffer report = endpoint.queue.front().report;
+            endpoint.queue.pop_front();
+            const int n = qMin(length, int(report.size()));
+            std::memcpy(data, report.constData(), size_t(n));
+            return n;
+        }
+        if (deadline.hasExpired())
+            return 0;
+        // Sleep until the next report is due, new reports arrive, or the time is up.
+        QDeadlineTimer until = deadline;
+        if (!endpoint.queue.empty() && endpoint.queue.front().readyAt < deadline)
+            until = endpoint.queue.front().readyAt;
+        m_replyReady.wait(&m_mutex, until);
+    }
+}
+
+bool VirtualLink::isPlugged() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_plugged;
+}
+
+bool VirtualLink::setPluggedLocked(bool plugged)
+{
+    if (m_plugged == plugged)
+        return false;
+    m_plugged = plugged;
+    if (!plugged) {
+        // Every open handle dies with the device; reads and writes on it fail from now on.
+        for (const std::shared_ptr<Endpoint>& endpoint : m_endpoints) {
+            endpoint->dead = true;
+            endpoint->queue.clear();
+        }
+        m_replyReady.wakeAll();
+    }
+    return true;
+}
+
+void VirtualLink::plug()
+{
+    bool changed;
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_epoch;
+        changed = setPluggedLocked(true);
+    }
+    if (changed)
+        announce(true);
+}
+
+void VirtualLink::unplug()
+{
+    bool changed;
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_epoch;
+        changed = setPluggedLocked(false);
+    }
+    if (changed)
+        announce(false);
+}
+
+void VirtualLink::setPermissionDenied(bool denied)
+{
+    QMutexLocker lock(&m_mutex);
+    m_permissionDenied = denied;
+}
+
+void VirtualLink::setReenumerationDelays(int leaveMs, int absentMs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_leaveMs = qMax(0, leaveMs);
+    m_absentMs = qMax(0, absentMs);
+}
+
+void VirtualLink::setLatency(std::chrono::microseconds latency)
+{
+    QMutexLocker lock(&m_mutex);
+    m_latency = std::max(std::chrono::microseconds(0), latency);
+}
+
+void VirtualLink::withProcessor(const std::function<void(VirtualProcessor&)>& f)
+{
+    QMutexLocker lock(&m_mutex);
+    f(*m_processor);
+}
+
+void VirtualLink::withFaults(const std::function<void(FaultPlan&)>& f)
+{
+    QMutexLocker lock(&m_mutex);
+    f(m_faults);
+}
+
+void VirtualLink::scheduleReenumeration(VirtualProcessor::Transition transition)
+{
+    // Called under m_mutex. The processor answers first, then drops off the bus and comes
+    // back under the same identity a moment later, as a reboot into (or out of) the loader
+    // does. The steps run on the GUI thread, where the watchers live.
+    const quint64 epoch = m_epoch;
+    const int leaveMs = m_leaveMs;
+    const int absentMs = m_absentMs;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        // Nobody to announce to: change over at once.
+        setPluggedLocked(false);
+        m_processor->setMode(transition == VirtualProcessor::Transition::EnterLoader
+                                 ? VirtualProcessor::Mode::Loader : VirtualProcessor::Mode::Processor);
+        setPluggedLocked(true);
+        return;
+    }
+    const std::weak_ptr<VirtualLink> weak = weak_from_this();
+    QMetaObject::invokeMethod(app, [weak, epoch, leaveMs, absentMs, transition] {
+        QTimer::singleShot(leaveMs, QCoreApplication::instance(), [weak, epoch, absentMs, transition] {
+            const auto link = weak.lock();
+            if (!link || !link->runStep(epoch, Step::Leave, transition))
+                return;
+            QTimer::singleShot(absentMs, QCoreApplication::instance(), [weak, epoch, transition] {
+                if (const auto later = weak.lock())
+                    later->runStep(epoch, Step::Return, transition);
+            });
+        });
+    }, Qt::QueuedConnection);
+}
+
+bool VirtualLink::runStep(quint64 epoch, Step step, VirtualProcessor::Transition transition)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (epoch != m_epoch)
+            return false;
+        if (step == Step::Leave) {
+            setPluggedLocked(false);
+        } else {
+            m_processor->setMode(transition == VirtualProcessor::Transition::EnterLoader
+                                     ? VirtualProcessor::Mode::Loader : VirtualProcessor::Mode::Processor);
+            setPluggedLocked(true);
+        }
+    }
+    announce(step == Step::Return);
+    return true;
+}
+
+void VirtualLink::announce(bool arrived) const
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    const unsigned short vid = m_vendorId;
+    const unsigned short pid = m_productId;
+    if (QThread::currentThread() == app->thread())
+        HidWatcher::announce(arrived, vid, pid);
+    else
+        QMetaObject::invokeMethod(app, [arrived, vid, pid] { HidWatcher::announce(arrived, vid, pid); },
+                                  Qt::QueuedConnection);
+}
