@@ -1,0 +1,656 @@
+#include "model/DataManager.h"
+
+#include "device/DSPDevice.h"
+#include "device/WireRecords.h"
+#include "model/DspConfig.h"
+#include "model/OutputChannel.h"
+#include "model/SpeakerRoles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+DataManager* g_dataManager = nullptr;
+
+CmdCode bandCommand(int band)
+{
+    if (band == layout::HighPassBand)
+        return CmdSetHighPass;
+    if (band == layout::LowPassBand)
+        return CmdSetLowPass;
+    return CmdSetEqBand;
+}
+
+inline float flag(bool on) { return on ? 1.0f : 0.0f; }
+inline bool isFiniteValue(double v) { return std::isfinite(v); }
+
+// Roles switch their filters on at 24 dB/oct.
+constexpr double RoleSlope = -24.0;
+
+} // namespace
+
+DataManager::DataManager(DSPDevice* device, QObject* parent)
+    : QObject(parent)
+    , m_device(device)
+{
+    const int outputs = device ? std::clamp(device->outputCount(), 0, layout::MaxOutputs) : 0;
+    for (int c = 0; c < outputs; ++c)
+        m_channels.append(new OutputChannel(c, this));
+
+    if (device) {
+        connect(device, &DSPDevice::dspParaLoaded, this, &DataManager::doDspParaLoaded);
+        connect(device, &DSPDevice::micSpectrumChanged, this, &DataManager::micSpectrumChanged);
+        connect(device, &DSPDevice::freqSweepChanged, this, &DataManager::freqSweepChanged);
+        connect(device, &DSPDevice::speakerStateChanged, this, &DataManager::speakerStateChanged);
+    }
+    if (!g_dataManager)
+        g_dataManager = this;
+}
+
+DataManager::~DataManager()
+{
+    if (g_dataManager == this)
+        g_dataManager = nullptr;
+}
+
+DataManager* DataManager::instance()
+{
+    return g_dataManager;
+}
+
+DspConfig* DataManager::params()
+{
+    return m_device ? &m_device->params() : nullptr;
+}
+
+const DspConfig* DataManager::params() const
+{
+    return m_device ? &m_device->params() : nullptr;
+}
+
+const DspConfig* DataManager::flat() const
+{
+    return m_device ? &m_device->flatDefaults() : nullptr;
+}
+
+bool DataManager::post(CmdCode code, const void* data, int size)
+{
+    // Dropped while no processor is connected; the caller updates the image either way.
+    return m_device && m_device->postCommand(code, data, size);
+}
+
+void DataManager::doDspParaLoaded()
+{
+    emit dspParamLoaded();
+    emit eqParamChanged();
+    emit sourceChanged();
+}
+
+// ---- channels, selection and EQ set ----
+
+OutputChannel* DataManager::outputChannel(int index) const
+{
+    return isChannel(index) ? m_channels.at(index) : nullptr;
+}
+
+void DataManager::setSelectedChannel(OutputChannel* pChn)
+{
+    // Only our own channels can be selected.
+    if (!pChn || !m_channels.contains(pChn) || pChn == m_selected)
+        return;
+    m_selected = pChn;
+    emit selectedChannelChanged(pChn);
+    if (m_eqChannels.contains(pChn))
+        setEqChannels(m_eqChannels);
+    else
+        setEqChannels({pChn});
+}
+
+void DataManager::setEqChannels(const QList<OutputChannel*>& channels)
+{
+    QList<OutputChannel*> set;
+    for (OutputChannel* c : channels) {
+        if (c && m_channels.contains(c) && !set.contains(c))
+            set.append(c);
+    }
+    // The selected channel goes last, so linked edits reach it after the others.
+    if (m_selected && set.removeOne(m_selected))
+        set.append(m_selected);
+    m_eqChannels = set;
+    emit eqChannelChanged();
+}
+
+void DataManager::setEqType(int type)
+{
+    if ((type != Peq && type != Geq) || type == m_eqType)
+        return;
+    m_eqType = type;
+    emit eqTypeChanged();
+}
+
+// ---- band readers ----
+
+double DataManager::bandGain(int chn, int band) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->bandGain(chn, band, *flat()) : 0.0;
+}
+
+double DataManager::bandQ(int chn, int band) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->bandQ(chn, band, *flat()) : 0.0;
+}
+
+int DataManager::bandFrequency(int chn, int band) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->bandFrequency(chn, band, *flat()) : 0;
+}
+
+double DataManager::bandOrder(int chn, int band) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->bandOrder(chn, band) : 0.0;
+}
+
+// ---- sending one band of one channel ----
+
+void DataManager::sendBandRecord(int chn, int band, float order, float freq, float gainField, float q)
+{
+    wire::BandRecord rec{};
+    rec.channel = quint32(chn);
+    rec.band = quint32(band);
+    rec.order = order;
+    rec.frequency = freq;
+    rec.gain = gainField;
+    rec.q = q;
+    rec.reserved = params()->band(chn, band).reserved;   // sent back as read
+    post(bandCommand(band), &rec, int(sizeof(rec)));
+}
+
+bool DataManager::sendBand(int chn, int band, int freq, double gain, double q)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !DspConfig::isBand(band) || p->isEqBypassed(chn))
+        return false;
+    if (!isFiniteValue(gain) || !isFiniteValue(q))
+        return false;
+    float order = 1.0f;
+    float gainField = float(gain);
+    if (DspConfig::isCrossoverBand(band)) {
+        order = float(DspConfig::orderFromSlope(gain));
+        gainField = DspConfig::CrossoverGainField;
+    }
+    sendBandRecord(chn, band, order, float(freq), gainField, float(q));
+    p->setBand(chn, band, order, float(freq), gainField, float(q));
+    return true;
+}
+
+bool DataManager::sendBandFrequency(int chn, int band, int freq)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !DspConfig::isBand(band) || p->isEqBypassed(chn))
+        return false;
+    const layout::FilterBand b = p->band(chn, band);
+    if (DspConfig::isCrossoverBand(band)) {
+        sendBandRecord(chn, band, b.order, float(freq), DspConfig::CrossoverGainField, b.q);
+        p->setBandGainField(chn, band, DspConfig::CrossoverGainField);
+    } else {
+        // EQ bands always go out with order 1.0; the stored order is left as it is.
+        sendBandRecord(chn, band, 1.0f, float(freq), b.gain, b.q);
+    }
+    p->setBandFrequency(chn, band, float(freq));
+    return true;
+}
+
+bool DataManager::sendBandOrder(int chn, int band, double order)
+{
+    // Switching a filter on or off is allowed while the EQ is bypassed.
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !DspConfig::isBand(band) || !isFiniteValue(order))
+        return false;
+    if (DspConfig::isCrossoverBand(band))
+        p->setBandGainField(chn, band, DspConfig::CrossoverGainField);
+    const layout::FilterBand b = p->band(chn, band);
+    sendBandRecord(chn, band, float(order), b.frequency, b.gain, b.q);
+    p->setBandOrder(chn, band, float(order));
+    return true;
+}
+
+// ---- band edits over the EQ set ----
+
+void DataManager::setBandGain(int band, double gain)
+{
+    if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(gain))
+        return;
+    const int sel = m_selected->index();
+    const double delta = gain - bandGain(sel, band);
+    const int freq = bandFrequency(sel, band);
+    const bool crossover = DspConfig::isCrossoverBand(band);
+    const double lo = crossover ? slopeMin : gainMin;
+    const double hi = crossover ? slopeMax : gainMax;
+
+    for (OutputChannel* c : std::as_const(m_eqChannels)) {
+        const int chn = c->index();
+        const double g = std::clamp(bandGain(chn, band) + delta, lo, hi);
+        sendBand(chn, band, freq, g, bandQ(chn, band));
+    }
+    emit eqParamChanged();
+}
+
+void DataManager::setBandFrequency(int band, int freq)
+{
+    // GEQ bands sit on fixed frequencies; the crossovers still move.
+    if ((m_eqType == Geq && DspConfig::isEqBand(band)) || m_eqChannels.isEmpty())
+        return;
+    const int f = std::clamp(freq, int(freqMin), int(freqMax));
+    for (OutputChannel* c : std::as_const(m_eqChannels))
+        sendBandFrequency(c->index(), band, f);
+    emit eqParamChanged();
+}
+
+void DataManager::setBandQ(int band, double q)
+{
+    if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(q))
+        return;
+    const int sel = m_selected->index();
+    const double delta = q - bandQ(sel, band);
+    const int freq = bandFrequency(sel, band);
+
+    for (OutputChannel* c : std::as_const(m_eqChannels)) {
+        const int chn = c->index();
+        const double nq = std::clamp(bandQ(chn, band) + delta, qMin, qMax);
+        // For the crossovers the gain is the slope, so the order is kept.
+        sendBand(chn, band, freq, bandGain(chn, band), nq);
+    }
+    emit eqParamChanged();
+}
+
+void DataManager::setBandOrder(int band, double order)
+{
+    if (m_eqChannels.isEmpty() || !isFiniteValue(order))
+        return;
+    for (OutputChannel* c : std::as_const(m_eqChannels))
+        sendBandOrder(c->index(), band, order);
+    emit eqParamChanged();
+}
+
+void DataManager::moveBand(int chn, int band, int freq, double gain, double q)
+{
+    const bool inSet = std::any_of(m_eqChannels.cbegin(), m_eqChannels.cend(),
+                                   [chn](const OutputChannel* c) { return c->index() == chn; });
+    if (!inSet || !isFiniteValue(gain) || !isFiniteValue(q))
+        return;
+    const double dGain = gain - bandGain(chn, band);
+    const double dQ = q - bandQ(chn, band);
+    const int f = std::clamp(freq, int(freqMin), int(freqMax));
+    const bool fixedBands = m_eqType == Geq && DspConfig::isEqBand(band);
+
+    for (OutputChannel* c : std::as_const(m_eqChannels)) {
+        const int ch = c->index();
+        const double g = std::clamp(bandGain(ch, band) + dGain, gainMin, gainMax);
+        if (fixedBands)
+            sendBand(ch, band, bandFrequency(ch, band), g, bandQ(ch, band));
+        else
+            sendBand(ch, band, f, g, std::clamp(bandQ(ch, band) + dQ, qMin, qMax));
+    }
+    emit eqParamChanged();
+}
+
+void DataManager::resetEq()
+{
+    const DspConfig* p = params();
+    if (m_eqChannels.isEmpty() || !p)
+        return;
+    const DspConfig defaults = DspConfig::makeDefault(p->inputCount(), p->outputCount());
+    for (OutputChannel* c : std::as_const(m_eqChannels)) {
+        const int chn = c->index();
+        for (int k = 0; k < eqBandCount(); ++k) {
+            if (m_eqType == Geq)
+                sendBand(chn, k, bandFrequency(chn, k), 0.0, bandQ(chn, k));
+            else
+                sendBand(chn, k, defaults.bandFrequency(chn, k, defaults), 0.0, defaults.bandQ(chn, k, defaults));
+        }
+    }
+    emit eqParamChanged();
+}
+
+// ---- channel output values ----
+
+double DataManager::outputGain(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->outputGain(chn) : 0.0;
+}
+
+double DataManager::outputDelay(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->outputDelay(chn) : 0.0;
+}
+
+double DataManager::outputPhase(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->outputPhase(chn) : 0.0;
+}
+
+bool DataManager::isOutputOn(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) && p->isOutputOn(chn);
+}
+
+bool DataManager::isEqBypassed(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) && p->isEqBypassed(chn);
+}
+
+void DataManager::sendChannelValues(int chn, double gain, double delay, double phase, bool on, bool bypass)
+{
+    wire::ChannelValueRecord rec{};
+    rec.channel = quint32(chn);
+    rec.gainDb = float(gain);
+    rec.delayMs = float(delay);
+    rec.phaseDeg = float(phase);
+    rec.outputOn = flag(on);
+    rec.eqBypass = flag(bypass);
+    post(CmdSetChannelGain, &rec, int(sizeof(rec)));
+}
+
+void DataManager::setOutputGain(int chn, double gain, bool on)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !isFiniteValue(gain))
+        return;
+    if (float(gain) == float(p->outputGain(chn)) && on == p->isOutputOn(chn))
+        return;
+    sendChannelValues(chn, gain, p->outputDelay(chn), p->outputPhase(chn), on, p->isEqBypassed(chn));
+    p->setOutputGain(chn, gain);
+    p->setOutputOn(chn, on);
+}
+
+void DataManager::setOutputDelay(int chn, double ms)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !isFiniteValue(ms) || float(ms) == float(p->outputDelay(chn)))
+        return;
+    sendChannelValues(chn, p->outputGain(chn), ms, p->outputPhase(chn), p->isOutputOn(chn), p->isEqBypassed(chn));
+    p->setOutputDelay(chn, ms);
+}
+
+void DataManager::setOutputPhase(int chn, double degrees)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !isFiniteValue(degrees) || float(degrees) == float(p->outputPhase(chn)))
+        return;
+    sendChannelValues(chn, p->outputGain(chn), p->outputDelay(chn), degrees, p->isOutputOn(chn), p->isEqBypassed(chn));
+    p->setOutputPhase(chn, degrees);
+}
+
+void DataManager::setEqBypass(int chn, bool bypassed)
+{
+    DspConfig* p = params();
+    if (p && isChannel(chn) && bypassed != p->isEqBypassed(chn)) {
+        sendChannelValues(chn, p->outputGain(chn), p->outputDelay(chn), p->outputPhase(chn), p->isOutputOn(chn), bypassed);
+        p->setEqBypass(chn, bypassed);
+    }
+    emit eqParamChanged();
+}
+
+// ---- input source, mixing, volumes ----
+
+int DataManager::inputSource() const
+{
+    const DspConfig* p = params();
+    return p ? p->inputSource() : int(DspConfig::LowIn);
+}
+
+void DataManager::setInputSource(int src)
+{
+    DspConfig* p = params();
+    if (p && DspConfig::isSource(src)) {
+        const quint32 code = quint32(src);
+        post(CmdSetInputSource, &code, int(sizeof(code)));
+        p->setInputSource(src);
+    }
+    emit sourceChanged();
+}
+
+double DataManager::mixLevel(int chn, int input) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->mixLevel(chn, input) : 0.0;
+}
+
+bool DataManager::isMixEnabled(int chn, int input) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) && p->isMixEnabled(chn, input);
+}
+
+void DataManager::setMixLevel(int chn, int input, double dB)
+{
+    DspConfig* p = params();
+    if (!p || !isChannel(chn) || !isFiniteValue(dB))
+        return;
+    // Editors that depend on the source do nothing while the stored source is unknown.
+    const int src = p->rawSource();
+    if (!DspConfig::isSource(src) || !p->isMixInput(input))
+        return;
+    if (DspConfig::isStereoSource(src) && !DspConfig::isStereoPairInput(src, input))
+        return;
+    if (float(dB) == float(p->mixLevel(chn, input, src)))
+        return;
+    wire::MixLevelRecord rec{};
+    rec.channel = quint32(chn);
+    rec.input = quint32(input);
+    rec.levelDb = float(dB);
+    rec.source = quint32(src);
+    post(CmdSetMixLevel, &rec, int(sizeof(rec)));
+    p->setMixLevel(chn, input, dB, src);
+}
+
+void DataManager::setMixMask(int chn, int mask)
+{
+    DspConfig* p = params();
+    const int src = p ? p->rawSource() : -1;
+    if (!p || !isChannel(chn) || !DspConfig::isSource(src))
+        return;
+    wire::MixSwitchRecord rec{};
+    rec.channel = quint32(chn);
+    rec.inputMask = quint32(mask);
+    rec.source = quint32(src);
+    post(CmdSetMixSwitches, &rec, int(sizeof(rec)));
+    p->setMixMask(chn, quint32(mask), src);
+}
+
+int DataManager::inVolume() const
+{
+    const DspConfig* p = params();
+    return p ? p->inputVolumePercent() : 0;
+}
+
+int DataManager::outVolume() const
+{
+    const DspConfig* p = params();
+    return p ? p->outputVolumePercent() : 0;
+}
+
+bool DataManager::isInVolumeOn() const
+{
+    const DspConfig* p = params();
+    return p && p->isInputVolumeOn();
+}
+
+bool DataManager::isOutVolumeOn() const
+{
+    const DspConfig* p = params();
+    return p && p->isOutputVolumeOn();
+}
+
+void DataManager::sendVolumes(CmdCode code, double inDb, double outDb, bool inOn, bool outOn)
+{
+    DspConfig* p = params();
+    if (float(inDb) == float(p->inputVolumeDb()) && float(outDb) == float(p->outputVolumeDb())
+        && inOn == p->isInputVolumeOn() && outOn == p->isOutputVolumeOn())
+        return;
+    // Both volume commands carry all four values.
+    const wire::VolumeRecord rec{float(inDb), float(outDb), flag(inOn), flag(outOn)};
+    post(code, &rec, int(sizeof(rec)));
+    p->setVolumes(inDb, outDb, inOn, outOn);
+}
+
+void DataManager::setInVolume(int percent, bool on)
+{
+    const DspConfig* p = params();
+    if (!p || !DspConfig::isPercent(percent))
+        return;
+    sendVolumes(CmdSetInputVolume, DspConfig::percentToDb(percent), p->outputVolumeDb(), on, p->isOutputVolumeOn());
+}
+
+void DataManager::setOutVolume(int percent, bool on)
+{
+    const DspConfig* p = params();
+    if (!p || !DspConfig::isPercent(percent))
+        return;
+    sendVolumes(CmdSetOutputVolume, p->inputVolumeDb(), DspConfig::percentToDb(percent), p->isInputVolumeOn(), on);
+}
+
+// ---- speaker roles ----
+
+int DataManager::speakerType(int chn) const
+{
+    const DspConfig* p = params();
+    return p && isChannel(chn) ? p->speakerRole(chn) : 0;
+}
+
+void DataManager::applySpeakerType(int chn, int type, int arg)
+{
+    DspConfig* p = params();
+    if (p && isChannel(chn)) {
+        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), quint32(arg)};
+        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
+        p->setSpeakerRole(chn, type, arg);
+
+        // The role's crossover; a filter that is off still takes the role's frequency.
+        // A bypassed channel refuses both sends and changes its role only.
+        sendBand(chn, layout::HighPassBand, SpeakerRoles::highPassFrequency(type),
+                 SpeakerRoles::highPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
+        sendBand(chn, layout::LowPassBand, SpeakerRoles::lowPassFrequency(type),
+                 SpeakerRoles::lowPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
+    }
+    emit speakerTypeChanged();
+    emit eqParamChanged();
+}
+
+void DataManager::setSpeakerType(int chn, int type)
+{
+    DspConfig* p = params();
+    if (p && isChannel(chn)) {
+        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), 0};
+        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
+        p->setSpeakerRole(chn, type, 0);
+    }
+    emit speakerTypeChanged();
+}
+
+// ---- scenes ----
+
+int DataManager::currentScene() const
+{
+    const DspConfig* p = params();
+    return p ? p->currentScene() : 0;
+}
+
+int DataManager::selectedScenePos() const
+{
+    const DspConfig* p = params();
+    if (!p)
+        return -1;
+    const int pos = m_device->loadedScene();
+    return p->isSceneOccupied(pos) ? pos : -1;
+}
+
+QVector<bool> DataManager::sceneStates() const
+{
+    const DspConfig* p = params();
+    return p ? p->sceneStates() : QVector<bool>(DspConfig::SceneCount, false);
+}
+
+bool DataManager::setCurrentScene(int pos)
+{
+    DspConfig* p = params();
+    bool ok = false;
+    if (p && DspConfig::isScene(pos)) {
+        const quint32 code = quint32(pos);
+        post(CmdSetDefaultScene, &code, int(sizeof(code)));
+        p->setCurrentScene(pos);
+        ok = true;
+    }
+    emit paramStateChanged();
+    return ok;
+}
+
+// Saving, loading and deleting a position, and the bookkeeping after each (current scene,
+// occupancy, selected position, re-selection after a delete), are carried out by DSPDevice.
+// Until the device link offers those operations no position changes and the call reports
+// failure, so the scene box shows its failure message instead of a false success.
+bool DataManager::saveScene(int /*pos*/)
+{
+    const bool ok = false;   // hand-off: DSPDevice scene save
+    emit paramStateChanged();
+    return ok;
+}
+
+bool DataManager::loadScene(int /*pos*/)
+{
+    const bool ok = false;   // hand-off: DSPDevice scene load
+    emit paramStateChanged();
+    return ok;
+}
+
+bool DataManager::deleteScene(int /*pos*/)
+{
+    const bool ok = false;   // hand-off: DSPDevice scene delete with re-selection
+    emit paramStateChanged();
+    return ok;
+}
+
+void DataManager::reloadParams()
+{
+    // DSPDevice skips the bulk read while a firmware upgrade is under way.
+    if (m_device)
+        m_device->loadDspConfigs();
+}
+
+bool DataManager::readSceneData(UCharBuffer* out, int pos)
+{
+    const DspConfig* p = params();
+    if (!out || !p)
+        return false;
+    if (pos < 0) {
+        *out = p->sceneBytes();
+        return true;
+    }
+    return false;   // hand-off: DSPDevice reads a position's scene data
+}
+
+bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
+{
+    DspConfig* p = params();
+    if (!p)
+        return false;
+    if (pos < 0) {
+        // Anything but a whole scene is refused, so a short file cannot half-overwrite the image.
+        if (!p->assignScene(data))
+            return false;
+        // As after a bulk read: every listener of the device and of this facade re-reads.
+        emit m_device->dspParaLoaded();
+        return true;
+    }
+    return false;   // hand-off: DSPDevice writes a position's scene data (then paramStateChanged)
+}

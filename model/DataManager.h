@@ -1,0 +1,153 @@
+#pragma once
+
+#include "device/CmdCode.h"
+#include "device/DSPDevice.h"
+#include "device/UCharBuffer.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+
+class DspConfig;
+class OutputChannel;
+
+// The one object through which every page and panel reads and changes the processor's
+// parameters. Each edit queues exactly one device command per affected channel and writes the
+// same values into the live image right away; with no processor connected the command is
+// dropped and the image still changes, so editing works offline. It owns the output channel
+// objects, the selected channel and the set of channels that EQ and crossover edits apply to.
+class DataManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double gainMin = -18.0;   // EQ band gain, dB
+    static constexpr double gainMax = 12.0;
+    static constexpr double slopeMin = -48.0;  // crossover slope as a gain, dB/oct
+    static constexpr double slopeMax = 0.0;
+    static constexpr double freqMin = 20.0;    // Hz
+    static constexpr double freqMax = 20000.0;
+    static constexpr double qMin = 0.7;
+    static constexpr double qMax = 9.0;
+    // The type code every role default sends for its crossovers (Butterworth).
+    static constexpr double ButterworthQ = 0.7071067690849304;
+
+    enum EqType { Peq = 0, Geq = 1 };
+
+    // Builds one channel per live output of the device's model.
+    explicit DataManager(DSPDevice* device, QObject* parent = nullptr);
+    ~DataManager() override;
+
+    // The process-wide instance, null before it is created and after it is gone.
+    static DataManager* instance();
+
+    DSPDevice* device() const { return m_device; }
+    int outputCount() const { return m_channels.size(); }
+
+    // ---- channels, selection and EQ set ----
+    const QList<OutputChannel*>& outputChannels() const { return m_channels; }
+    OutputChannel* outputChannel(int index) const;
+    OutputChannel* selectedChannel() const { return m_selected; }
+    void setSelectedChannel(OutputChannel* pChn);
+    const QList<OutputChannel*>& eqChannels() const { return m_eqChannels; }
+    void setEqChannels(const QList<OutputChannel*>& channels);
+    int eqType() const { return m_eqType; }
+    void setEqType(int type);
+    static constexpr int eqBandCount() { return 31; }
+
+    // ---- bands (0..30 EQ, 31 high-pass, 32 low-pass) ----
+    double bandGain(int chn, int band) const;
+    double bandQ(int chn, int band) const;
+    int bandFrequency(int chn, int band) const;
+    double bandOrder(int chn, int band) const;
+    void setBandGain(int band, double gain);
+    void setBandFrequency(int band, int freq);
+    void setBandQ(int band, double q);
+    void setBandOrder(int band, double order);
+    void moveBand(int chn, int band, int freq, double gain, double q);
+    void resetEq();
+
+    // ---- channel output values ----
+    double outputGain(int chn) const;
+    double outputDelay(int chn) const;
+    double outputPhase(int chn) const;
+    bool isOutputOn(int chn) const;
+    bool isEqBypassed(int chn) const;
+    void setOutputGain(int chn, double gain, bool on);
+    void setOutputDelay(int chn, double ms);
+    void setOutputPhase(int chn, double degrees);
+    void setEqBypass(int chn, bool bypassed);
+
+    // ---- input source, mixing, volumes ----
+    int inputSource() const;
+    void setInputSource(int src);
+    double mixLevel(int chn, int input) const;
+    bool isMixEnabled(int chn, int input) const;
+    void setMixLevel(int chn, int input, double dB);
+    void setMixMask(int chn, int mask);
+    int inVolume() const;
+    int outVolume() const;
+    bool isInVolumeOn() const;
+    bool isOutVolumeOn() const;
+    void setInVolume(int percent, bool on);
+    void setOutVolume(int percent, bool on);
+
+    // ---- speaker roles ----
+    int speakerType(int chn) const;
+    // Role plus the role's crossover defaults.
+    void applySpeakerType(int chn, int type, int arg);
+    // Role only; the crossovers stay as they are.
+    void setSpeakerType(int chn, int type);
+
+    // ---- scenes ----
+    int currentScene() const;
+    int selectedScenePos() const;
+    QVector<bool> sceneStates() const;
+    bool setCurrentScene(int pos);
+    bool saveScene(int pos);
+    bool loadScene(int pos);
+    bool deleteScene(int pos);
+    void reloadParams();
+    // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
+    bool readSceneData(UCharBuffer* out, int pos);
+    bool writeSceneData(const UCharBuffer& data, int pos);
+
+signals:
+    void dspParamLoaded();
+    void eqChannelChanged();
+    void eqParamChanged();
+    void eqTypeChanged();
+    void speakerTypeChanged();
+    void sourceChanged();
+    void paramStateChanged();
+    void micSpectrumChanged();
+    void freqSweepChanged();
+    void speakerStateChanged();
+    void selectedChannelChanged(OutputChannel* pChn);
+
+public slots:
+    void doDspParaLoaded();
+
+private:
+    bool isChannel(int chn) const { return chn >= 0 && chn < m_channels.size(); }
+    DspConfig* params();
+    const DspConfig* params() const;
+    const DspConfig* flat() const;
+    bool post(CmdCode code, const void* data, int size);
+
+    // One band of one channel, as every band edit sends it; false when refused.
+    bool sendBand(int chn, int band, int freq, double gain, double q);
+    bool sendBandFrequency(int chn, int band, int freq);
+    bool sendBandOrder(int chn, int band, double order);
+    void sendBandRecord(int chn, int band, float order, float freq, float gainField, float q);
+    // The channel's five output values with one of them replaced.
+    void sendChannelValues(int chn, double gain, double delay, double phase, bool on, bool bypass);
+    void sendVolumes(CmdCode code, double inDb, double outDb, bool inOn, bool outOn);
+
+    QList<OutputChannel*> m_channels;
+    QList<OutputChannel*> m_eqChannels;
+    QPointer<DSPDevice> m_device;
+    OutputChannel* m_selected = nullptr;
+    int m_eqType = Peq;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class Memento;
+
+// The single access point to the channel mementos, one per live output, and the relay of the
+// output boxes' subwoofer switch to the crossover box.
+class MementoManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    MementoManager(int outputCount, int inputCount, QObject* parent = nullptr);
+    ~MementoManager() override;
+
+    // The process-wide instance, null before it is created and after it is gone.
+    static MementoManager* instance();
+
+    int count() const { return m_mementos.size(); }
+    // The memento of a channel, null outside 0 .. outputs-1.
+    Memento* memento(int chn) const;
+
+    // The remembered mix level of an input of a channel under the current input source.
+    float mixMemory(int chn, int input) const;
+    void setMixMemory(int chn, int input, float dB);
+
+    // Called by an output box just before its channel switches to the subwoofer role, and just
+    // before it switches back; the crossover box keeps its snapshot on the signal.
+    void keepNormalCrossover(int chn) { emit saveNorMem(chn); }
+    void keepSubCrossover(int chn) { emit saveSubMem(chn); }
+
+signals:
+    void saveNorMem(int chn);
+    void saveSubMem(int chn);
+
+private:
+    int currentSource() const;
+
+    QList<Memento*> m_mementos;
+};
