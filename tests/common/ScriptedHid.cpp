@@ -143,6 +143,13 @@ void ScriptedHid::setLoopback()
     setResponder([](const UCharBuffer& written) { return written.mid(1); });
 }
 
+void ScriptedHid::setHoldReads(bool hold)
+{
+    QMutexLocker lock(&m_mutex);
+    m_holdReads = hold;
+    m_changed.wakeAll();
+}
+
 void ScriptedHid::setWriteResult(int result)
 {
     QMutexLocker lock(&m_mutex);
@@ -166,10 +173,13 @@ int ScriptedHid::read(HandleState* state, unsigned char* data, int length, int t
     ++m_readCalls;
     enter(state);
     QDeadlineTimer deadline(timeoutMs);
-    while (state->queue.isEmpty() && !m_unplugged && !deadline.hasExpired()) {
+    while (state->queue.isEmpty() && !m_unplugged && (m_holdReads || !deadline.hasExpired())) {
         ++m_blockedReads;
         m_changed.wakeAll();
-        m_changed.wait(&m_mutex, deadline);
+        if (m_holdReads)
+            m_changed.wait(&m_mutex);
+        else
+            m_changed.wait(&m_mutex, deadline);
         --m_blockedReads;
     }
     int result = 0;

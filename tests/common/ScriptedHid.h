@@ -50,6 +50,9 @@ public:
     void setResponder(std::function<UCharBuffer(const UCharBuffer& written)> responder);
     // Echoes each written report (without its ID) back as input.
     void setLoopback();
+    // While held, a read waits for input (or unplug()) however long its time-out, so a test
+    // decides when the reader lets go of its device.
+    void setHoldReads(bool hold);
     // What write() returns from now on (-2: the whole length, as a real write).
     void setWriteResult(int result);
 
@@ -91,6 +94,7 @@ private:
     unsigned short m_productId = 0x0101;
     bool m_present = true;
     bool m_unplugged = false;
+    bool m_holdReads = false;
     HidOpenError m_refusal = HidOpenError::None;
     int m_writeResult = -2;
     std::function<UCharBuffer(const UCharBuffer&)> m_responder;
