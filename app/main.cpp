@@ -1,7 +1,15 @@
-#include <QApplication>
+#include "app/DelayCloser.h"
+#include "app/QSingleApplication.h"
+#include "app/SysManager.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    QSingleApplication app(argc, argv);
+    if (app.isRunning()) {
+        DelayCloser closer;
+        return app.exec();
+    }
+    // Everything else is built once the user has chosen the processor model.
+    new SysManager(&app);
+    return app.exec();
 }

@@ -1,9 +1,11 @@
 # Style sheets, images and translation catalogues, embedded into tuvo_core at the paths the
 # code opens: ":/styles/...", ":/images/...", ":/src/Qrcs/selDevImg/chooseBg.jpg", ":/language/...".
 
-file(GLOB TUVO_STYLE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/resources
+# Absolute paths: qt_add_resources resolves FILES against the source folder and takes each
+# alias relative to BASE.
+file(GLOB TUVO_STYLE_FILES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/styles/*.qss)
-file(GLOB TUVO_IMAGE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/resources
+file(GLOB TUVO_IMAGE_FILES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/images/*.png
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/images/*.jpg
   ${CMAKE_CURRENT_SOURCE_DIR}/resources/src/Qrcs/selDevImg/*.jpg)
