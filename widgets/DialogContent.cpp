@@ -1,0 +1,16 @@
+#include "widgets/DialogContent.h"
+
+DialogContent::DialogContent(QWidget* parent)
+    : QFrame(parent)
+{
+}
+
+bool DialogContent::closable() const
+{
+    return true;
+}
+
+QSize DialogContent::dialogSize() const
+{
+    return size();
+}

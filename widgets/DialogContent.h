@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFrame>
+#include <QSize>
+
+// The panel a Dialog hosts. It asks its dialog to close through closeRequest() and tells it
+// through stateChanged() when closable() may have changed.
+class DialogContent : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit DialogContent(QWidget* parent = nullptr);
+
+    // Whether the dialog may be closed now (by the user or by a close request).
+    virtual bool closable() const;
+    // The dialog's size in design pixels, before the window ratios are applied.
+    virtual QSize dialogSize() const;
+
+signals:
+    void closeRequest(int result);
+    void stateChanged();
+};
