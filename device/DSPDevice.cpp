@@ -63,6 +63,7 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_loadTimer = new QTimer(this);
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(LoadDelayMs);
+    m_loadTimer->setTimerType(Qt::PreciseTimer);   // "a second later", not up to 5 % early
     m_upgradeWatchdog = new QTimer(this);
     m_upgradeWatchdog->setSingleShot(true);
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
