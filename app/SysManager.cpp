@@ -4,6 +4,7 @@
 #include "app/SelectDevPanel.h"
 #include "device/UCharBuffer.h"
 #include "model/ConfigManger.h"
+#include "widgets/MsgBoxDeviceUi.h"
 
 #include <QApplication>
 #include <QFile>
@@ -75,6 +76,8 @@ void SysManager::init()
     // The long-lived objects, in dependency order; each is created only once.
     if (!ConfigManger::instance())
         new ConfigManger(this);
+    // The device link shows its notices and questions in the shared message box.
+    setDeviceUi(MsgBoxDeviceUi::instance());
     // DSPDevice goes here (child of this, sized by DevManager's counts).
     // MementoManager goes here (child of this).
     // DataManager goes here (child of this).
