@@ -1,0 +1,85 @@
+#pragma once
+
+// The parameter model on top of the virtual processor: a DSPDevice talking to a
+// VirtualHidBackend, the memento manager and the parameter facade, built in start-up order.
+// Header-only, because only the tests that link the whole tool use it.
+
+#include "device/DSPDevice.h"
+#include "device/HidBackend.h"
+#include "model/DataManager.h"
+#include "model/DspConfig.h"
+#include "model/MementoManager.h"
+#include "vproc/VirtualHidBackend.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+struct ModelRig {
+    static constexpr int WaitMs = 20000;   // generous: the machine may be busy
+
+    VirtualHidBackend backend;
+    std::unique_ptr<DSPDevice> device;
+    std::unique_ptr<MementoManager> mementos;
+    std::unique_ptr<DataManager> data;
+
+    // With plugged set, the processor is connected before the model is built; call
+    // waitLoaded() before editing.
+    ModelRig(int inputs, int outputs, bool plugged)
+        : backend(inputs, outputs)
+    {
+        setHidBackend(&backend);
+        if (plugged)
+            backend.plug();
+        device = std::make_unique<DSPDevice>(inputs, outputs);
+        mementos = std::make_unique<MementoManager>(outputs, inputs);
+        data = std::make_unique<DataManager>(device.get());
+    }
+
+    ~ModelRig()
+    {
+        data.reset();
+        mementos.reset();
+        device.reset();
+        setHidBackend(nullptr);
+    }
+
+    // Waits for the connection and the first configuration load.
+    bool waitLoaded()
+    {
+        QSignalSpy loaded(device.get(), &DSPDevice::dspParaLoaded);
+        if (!QTest::qWaitFor([&] { return device->isConnected(); }, WaitMs))
+            return false;
+        return loaded.count() > 0 || loaded.wait(WaitMs);
+    }
+
+    // Waits until every queued command has been sent and answered.
+    bool drain() { return QTest::qWaitFor([] { return DSPDevice::pendingCommands() == 0; }, WaitMs); }
+
+    // Starts a test from the defaults: image, EQ mode, no reports recorded.
+    bool reset()
+    {
+        if (!drain())
+            return false;
+        device->params().assign(device->flatDefaults().bytes());
+        data->setEqType(DataManager::Peq);
+        backend.recorder().clear();
+        return true;
+    }
+
+    // Every report the processor received, after the queue has drained.
+    QList<RecordedReport> sent(quint32 command)
+    {
+        drain();
+        return backend.recorder().reports(command);
+    }
+    int sentCount()
+    {
+        drain();
+        return backend.recorder().count();
+    }
+
+    OutputChannel* ch(int index) const { return data->outputChannel(index); }
+    DspConfig& image() { return device->params(); }
+};
