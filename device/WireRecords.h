@@ -184,7 +184,7 @@ T decode(const unsigned char* data, int size)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     T value;
-    std::memset(&value, 0, sizeof(T));
+    std::memset(static_cast<void*>(&value), 0, sizeof(T));   // records with member defaults too
     if (data && size > 0)
         std::memcpy(&value, data, size < int(sizeof(T)) ? size_t(size) : sizeof(T));
     return value;
