@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -50,6 +51,11 @@ SelectDevPanel::SelectDevPanel()
     connect(m_closeBtn, &QPushButton::pressed, this, &SelectDevPanel::doCloseBtnClicked);
 
     resize(1012, 760);
+    // Frameless windows are not placed by every window manager: start in the screen's middle.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + qMax(0, (area.width() - width()) / 2), area.top() + qMax(0, (area.height() - height()) / 2));
+    }
     setMouseTracking(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
 
