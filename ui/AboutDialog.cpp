@@ -1,0 +1,126 @@
+#include "ui/AboutDialog.h"
+
+#include "app/BuildInfo.h"
+#include "device/DSPDevice.h"
+#include "widgets/Dialog.h"
+#include "widgets/UiScale.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#ifndef TUVO_VERSION
+#define TUVO_VERSION "V2.0.74"
+#endif
+
+namespace {
+AboutDialog* g_about = nullptr;
+}
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : DialogContent(parent)
+{
+    g_about = this;
+
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("AboutLogo"));
+    m_logo->setPixmap(QPixmap(QStringLiteral("://images/about-logo.png")));
+    m_logo->setScaledContents(true);
+    m_logo->setFixedSize(UiScale::w(100), UiScale::w(120));
+
+    m_version = new QLabel(this);
+    m_programVersion = new QLabel(this);
+    m_build = new QLabel(this);
+    m_brand = new QLabel(this);
+    for (QLabel* label : {m_version, m_programVersion, m_build, m_brand})
+        label->setFont(UiScale::font(12));
+
+    m_okBtn = new QPushButton(this);
+    m_okBtn->setFont(UiScale::font(13));
+    m_okBtn->setFixedSize(UiScale::w(90), UiScale::h(25));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okBtn);
+    buttons->addStretch();
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(UiScale::w(9), 0, UiScale::w(9), UiScale::h(16));
+    grid->addWidget(m_logo, 0, 0, 5, 1);
+    grid->addWidget(m_version, 0, 2);
+    grid->addWidget(m_programVersion, 1, 2);
+    grid->addWidget(m_build, 2, 2);
+    grid->addWidget(m_brand, 3, 2);
+    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->setColumnMinimumWidth(1, UiScale::w(20));
+    grid->setRowStretch(0, 1);
+    grid->setRowStretch(2, 1);
+    grid->setRowStretch(4, 1);
+
+    retranslate();
+    connect(m_okBtn, &QPushButton::clicked, this, &AboutDialog::doOkBtnClicked);
+    if (DSPDevice* device = DSPDevice::instance()) {
+        connect(device, &DSPDevice::connectStateChanged, this, &AboutDialog::updateVersion);
+        connect(device, &DSPDevice::dspParaLoaded, this, &AboutDialog::updateVersion);
+    }
+}
+
+AboutDialog::~AboutDialog()
+{
+    if (g_about == this)
+        g_about = nullptr;
+}
+
+AboutDialog* AboutDialog::instance()
+{
+    return g_about;
+}
+
+void AboutDialog::setDialog(Dialog* dialog)
+{
+    // A closed box is only waiting to be deleted: Help may open a new one right away.
+    connect(dialog, &QDialog::finished, this, [this] {
+        if (g_about == this)
+            g_about = nullptr;
+    });
+}
+
+QSize AboutDialog::dialogSize() const
+{
+    return QSize(400, 210);
+}
+
+void AboutDialog::doOkBtnClicked()
+{
+    emit closeRequest(0);
+}
+
+void AboutDialog::updateVersion()
+{
+    const DSPDevice* device = DSPDevice::instance();
+    m_version->setText(device ? device->versionText()
+                              : QCoreApplication::translate("DSPDevice", "DSP Version: ")
+                                    + QCoreApplication::translate("DSPDevice", "disconnected"));
+}
+
+void AboutDialog::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    DialogContent::changeEvent(event);
+}
+
+void AboutDialog::retranslate()
+{
+    updateVersion();
+    m_programVersion->setText(tr("PC SW Version: %1").arg(QStringLiteral(TUVO_VERSION)));
+    m_build->setText(tr("Built in %1").arg(QString::fromLatin1(buildStamp())));
+    m_brand->setText(tr("Orvik DSP Audio"));
+    m_okBtn->setText(tr("OK"));
+    if (auto* dialog = qobject_cast<Dialog*>(window()))
+        dialog->setTitle(tr("About"));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFrame>
+
+class MainWindow;
+class QStackedWidget;
+
+// The content of the main window: the source selector and the output channel strip above a
+// stack of pages (home, measurement). One exists.
+class MainPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit MainPanel(QWidget* parent = nullptr);
+    ~MainPanel() override;
+
+    static MainPanel* instance();
+
+    MainWindow* mainWindow() const { return m_mainWindow; }
+    void setMainWindow(MainWindow* window) { m_mainWindow = window; }
+
+    // The page on display: 4 the measurement page, any other the home page.
+    QWidget* currentPage() const;
+    QWidget* homePage() const { return m_homePage; }
+    QWidget* measurePage() const { return m_measurePage; }
+    // The page type last handed to doCurrentPageChanged().
+    int pageType() const { return m_pageType; }
+
+public slots:
+    void resizeContents();
+    void syncDisplay();
+    void doCurrentPageChanged(int pageType);
+
+private:
+    QFrame* m_sourceSelector = nullptr;
+    QFrame* m_outputPanel = nullptr;
+    QFrame* m_homePage = nullptr;
+    QFrame* m_measurePage = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    MainWindow* m_mainWindow = nullptr;
+    int m_pageType = 2;
+};

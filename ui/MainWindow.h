@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFrame>
+
+class MainPanel;
+class WndTitleBar;
+
+// The frameless main window: its own title bar above the main panel. After every configuration
+// load it checks that the connected processor is the model chosen at start and locks the
+// interface until a load that matches.
+class MainWindow : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(int pageType READ pageType NOTIFY currentPageChanged)
+
+public:
+    explicit MainWindow(MainPanel* content, QWidget* parent = nullptr);
+
+    // Unlocks (true) or locks the main panel, the page buttons and the File menu's entries.
+    void setDeviceMatched(bool matched);
+    bool isDeviceMatched() const { return m_matched; }
+
+    int pageType() const;
+    WndTitleBar* titleBar() const { return m_titleBar; }
+    MainPanel* content() const { return m_content; }
+
+signals:
+    void currentPageChanged(int pageType);
+
+public slots:
+    void updateVersion();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MainPanel* m_content = nullptr;
+    WndTitleBar* m_titleBar = nullptr;
+    bool m_matched = true;
+};

@@ -1,0 +1,247 @@
+#include "ui/TitleBar.h"
+
+#include "app/SysManager.h"
+#include "device/DSPDevice.h"
+#include "model/ConfigManger.h"
+#include "model/DataManager.h"
+#include "ui/AboutDialog.h"
+#include "widgets/Dialog.h"
+#include "widgets/UiScale.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHash>
+#include <QMenu>
+#include <QPushButton>
+
+TitleBar::TitleBar(QWidget* parent)
+    : QFrame(parent)
+{
+    m_fileBtn = new QPushButton(this);
+    m_helpBtn = new QPushButton(this);
+    m_homeBtn = new QPushButton(this);
+    m_inputBtn = new QPushButton(this);
+    m_rtaBtn = new QPushButton(this);
+    m_deviceState = new QPushButton(this);
+
+    m_deviceState->setObjectName(QStringLiteral("DeviceState"));
+    m_deviceState->setCheckable(true);
+    m_deviceState->setEnabled(false); // it only displays the state
+    m_fileBtn->setObjectName(QStringLiteral("File"));
+    m_fileBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_helpBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+
+    m_pageGroup = new QButtonGroup(this);
+    m_pageGroup->setExclusive(true);
+    m_pageGroup->addButton(m_homeBtn, HomePage);
+    m_pageGroup->addButton(m_inputBtn, InputPage);
+    m_pageGroup->addButton(m_rtaBtn, RtaPage);
+    for (QAbstractButton* button : m_pageGroup->buttons()) {
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        button->setCheckable(true);
+    }
+    for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn, m_deviceState})
+        button->setFocusPolicy(Qt::NoFocus);
+
+    retranslate();
+    updateConnectState();
+    resizeContents();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch(1);
+    layout->addWidget(m_fileBtn);
+    layout->addWidget(m_helpBtn);
+    layout->addStretch(2);
+    layout->addWidget(m_inputBtn);
+    layout->addWidget(m_homeBtn);
+    layout->addWidget(m_rtaBtn);
+    layout->addStretch(3);
+    layout->addWidget(m_deviceState);
+    layout->addStretch(1);
+
+    m_homeBtn->setChecked(true);
+    // The measurement page is built but not offered in this design.
+    m_rtaBtn->hide();
+
+    connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
+    connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
+    connect(m_pageGroup, &QButtonGroup::idClicked, this, &TitleBar::doBtnClicked);
+    if (DSPDevice* device = DSPDevice::instance())
+        connect(device, &DSPDevice::connectStateChanged, this, &TitleBar::updateConnectState);
+}
+
+int TitleBar::currentPage() const
+{
+    const int id = m_pageGroup->checkedId();
+    return id >= 0 ? id : HomePage;
+}
+
+void TitleBar::setMenusEnabled(bool enabled)
+{
+    m_locked = !enabled;
+    setIndicator(enabled);
+    m_helpBtn->setEnabled(enabled);
+    for (QAbstractButton* button : m_pageGroup->buttons())
+        button->setEnabled(enabled);
+}
+
+void TitleBar::resizeContents()
+{
+    const QFont font = UiScale::font(12, true);
+    for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn, m_deviceState})
+        button->setFont(font);
+    m_deviceState->setMinimumSize(UiScale::w(170), UiScale::h(34));
+    for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn})
+        button->setMinimumWidth(UiScale::w(70));
+}
+
+void TitleBar::doBtnClicked()
+{
+    QObject* from = sender();
+    if (from == m_fileBtn) {
+        showFileMenu();
+    } else if (from == m_helpBtn) {
+        showAbout();
+    } else if (from == m_pageGroup) {
+        // A click on the page already shown announces it again.
+        const int id = m_pageGroup->checkedId();
+        if (id >= 0)
+            emit currentPageChanged(id);
+    }
+}
+
+void TitleBar::showFileMenu()
+{
+    using Slot = void (TitleBar::*)();
+    QHash<QAction*, Slot> handlers;
+
+    QMenu menu(this);
+    menu.setFont(UiScale::font(12));
+    const int language = ConfigManger::instance() ? ConfigManger::instance()->languageSetting() : 0;
+
+    QMenu* languages = menu.addMenu(tr("Language"));
+    languages->setFont(menu.font());
+    QAction* english = languages->addAction(QStringLiteral("English"));
+    QAction* chinese = languages->addAction(QString::fromUtf8("中文"));
+    english->setCheckable(true);
+    chinese->setCheckable(true);
+    english->setChecked(language == 0);
+    chinese->setChecked(language == 1);
+    handlers.insert(english, &TitleBar::switchToEnglish);
+    handlers.insert(chinese, &TitleBar::switchToChinese);
+    menu.addSeparator();
+    handlers.insert(menu.addAction(tr("Firmware Upgrade")), &TitleBar::firmwareUpgrade);
+
+    if (!m_locked) {
+        handlers.insert(menu.addAction(tr("Factory Reset")), &TitleBar::factoryReset);
+        menu.addSeparator();
+        handlers.insert(menu.addAction(tr("Load Default Scene")), &TitleBar::loadDefaultScene);
+        handlers.insert(menu.addAction(tr("Save As Default Scene")), &TitleBar::saveAsDefaultScene);
+        QAction* del = menu.addAction(tr("Delete Default Scene"));
+        const QVector<bool> scenes = DataManager::instance() ? DataManager::instance()->sceneStates() : QVector<bool>();
+        del->setEnabled(scenes.count(true) >= 2);
+        handlers.insert(del, &TitleBar::delDefaultScene);
+        handlers.insert(menu.addAction(tr("Load Scene From File")), &TitleBar::importScene);
+        handlers.insert(menu.addAction(tr("Save Scene To File")), &TitleBar::exportScene);
+        menu.addSeparator();
+        handlers.insert(menu.addAction(tr("Load Whole Scene")), &TitleBar::importAllScene);
+        handlers.insert(menu.addAction(tr("Save Whole Scene")), &TitleBar::exportAllScene);
+    }
+
+    QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));
+    // The chosen operation runs once the menu is closed; some of them wait for the device.
+    const Slot slot = handlers.value(chosen, nullptr);
+    if (slot)
+        (this->*slot)();
+}
+
+void TitleBar::showAbout()
+{
+    if (AboutDialog::instance())
+        return;
+    auto* about = new AboutDialog;
+    auto* dialog = new Dialog(about, AboutDialog::tr("About"));
+    about->setDialog(dialog);
+    dialog->show();
+}
+
+void TitleBar::switchToEnglish()
+{
+    if (SysManager* sys = SysManager::instance())
+        sys->setLanguage(0);
+}
+
+void TitleBar::switchToChinese()
+{
+    if (SysManager* sys = SysManager::instance())
+        sys->setLanguage(1);
+}
+
+void TitleBar::firmwareUpgrade()
+{
+}
+
+void TitleBar::factoryReset()
+{
+}
+
+void TitleBar::loadDefaultScene()
+{
+}
+
+void TitleBar::saveAsDefaultScene()
+{
+}
+
+void TitleBar::delDefaultScene()
+{
+}
+
+void TitleBar::importScene()
+{
+}
+
+void TitleBar::exportScene()
+{
+}
+
+void TitleBar::importAllScene()
+{
+}
+
+void TitleBar::exportAllScene()
+{
+}
+
+void TitleBar::updateConnectState()
+{
+    const DSPDevice* device = DSPDevice::instance();
+    setIndicator(device && device->isConnected());
+}
+
+void TitleBar::setIndicator(bool connected)
+{
+    m_deviceState->setChecked(connected);
+    m_deviceState->setText(connected ? tr("DEVICE CONNECTED") : tr("DEVICE DISCONNECTED"));
+}
+
+void TitleBar::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void TitleBar::retranslate()
+{
+    m_fileBtn->setText(tr("File"));
+    m_helpBtn->setText(tr("Help"));
+    m_homeBtn->setText(tr("Home"));
+    m_inputBtn->setText(tr("Input"));
+    m_rtaBtn->setText(tr("RTA"));
+    // Re-words the state on display: a locked interface keeps reading as disconnected.
+    setIndicator(m_deviceState->isChecked());
+}

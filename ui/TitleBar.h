@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QFrame>
+
+class QButtonGroup;
+class QMenu;
+class QPushButton;
+
+// The page bar of the window title: the File menu, the about box, the page buttons and the
+// connection indicator. While the model check keeps the interface locked, the File menu offers
+// only the language and the firmware upgrade.
+class TitleBar : public QFrame
+{
+    Q_OBJECT
+    Q_PROPERTY(int pageType READ currentPage NOTIFY currentPageChanged)
+
+public:
+    // Page types, the ids of the page buttons.
+    enum Page { HomePage = 2, InputPage = 3, RtaPage = 4 };
+
+    explicit TitleBar(QWidget* parent = nullptr);
+
+    // The checked page button's id, or the home page when none is checked.
+    int currentPage() const;
+    // Unlocks (true) or locks the interface: the indicator, Help and the page buttons follow;
+    // the File button stays usable.
+    void setMenusEnabled(bool enabled);
+    bool isLocked() const { return m_locked; }
+
+signals:
+    void currentPageChanged(int pageType);
+
+public slots:
+    void resizeContents();
+    void doBtnClicked();
+    void switchToEnglish();
+    void switchToChinese();
+    void firmwareUpgrade();
+    void factoryReset();
+    void loadDefaultScene();
+    void saveAsDefaultScene();
+    void delDefaultScene();
+    void importScene();
+    void exportScene();
+    void importAllScene();
+    void exportAllScene();
+    void updateConnectState();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void setIndicator(bool connected);
+    void showFileMenu();
+    void showAbout();
+
+    QPushButton* m_fileBtn = nullptr;
+    QPushButton* m_helpBtn = nullptr;
+    QPushButton* m_homeBtn = nullptr;
+    QPushButton* m_inputBtn = nullptr;
+    QPushButton* m_rtaBtn = nullptr;
+    QPushButton* m_deviceState = nullptr;
+    QButtonGroup* m_pageGroup = nullptr;
+    bool m_locked = false;
+};
