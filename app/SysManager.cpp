@@ -4,10 +4,13 @@
 #include "app/SelectDevPanel.h"
 #include "device/UCharBuffer.h"
 #include "model/ConfigManger.h"
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
 #include "widgets/MsgBoxDeviceUi.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScreen>
 #include <QTranslator>
 
 namespace {
@@ -81,7 +84,25 @@ void SysManager::init()
     // DSPDevice goes here (child of this, sized by DevManager's counts).
     // MementoManager goes here (child of this).
     // DataManager goes here (child of this).
-    // MainPanel and MainWindow go here: built once, fixed to 1198 x 750, centred and shown.
+    // The main window, built once around its content.
+    MainPanel* panel = MainPanel::instance();
+    if (!panel) {
+        panel = new MainPanel;
+        auto* window = new MainWindow(panel);
+        panel->setMainWindow(window);
+        panel->doCurrentPageChanged(window->pageType());
+        connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
+        // Top-level without a parent, yet it goes with the application like everything else.
+        connect(this, &QObject::destroyed, window, [window] { delete window; });
+    }
+    if (MainWindow* window = panel->mainWindow()) {
+        window->setFixedSize(1198, 750);
+        const QRect area = window->parentWidget() ? window->parentWidget()->rect()
+                                                  : window->screen()->geometry();
+        window->move(qMax(0, area.x() + (area.width() - window->width()) / 2),
+                     qMax(0, area.y() + (area.height() - window->height()) / 2));
+        window->show();
+    }
     // KeyControler goes here (child of this).
 
     // Last, so every widget built above translates itself in one language-change event.
