@@ -3,7 +3,6 @@
 #include "device/HidWatcher.h"
 
 #include <QCoreApplication>
-#include <QMutexLocker>
 #include <QThread>
 #include <QTimer>
 
@@ -27,7 +26,7 @@ std::shared_ptr<VirtualLink::Endpoint> VirtualLink::open(unsigned short vendorId
             *error = why;
         return nullptr;
     };
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_plugged || vendorId != m_vendorId || productId != m_productId)
         return fail(HidOpenError::NotFound);
     if (m_permissionDenied)
@@ -41,19 +40,19 @@ std::shared_ptr<VirtualLink::Endpoint> VirtualLink::open(unsigned short vendorId
 
 void VirtualLink::close(const std::shared_ptr<Endpoint>& endpoint)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_endpoints.erase(std::remove(m_endpoints.begin(), m_endpoints.end(), endpoint), m_endpoints.end());
 }
 
 int VirtualLink::openHandles() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_endpoints.size());
 }
 
 int VirtualLink::droppedReports() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_droppedTotal;
 }
 
@@ -62,10 +61,10 @@ int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length
     if (!data || length <= 0)
         return -1;
     // One report at a time on the pipe; each takes the latency before the device accepts it.
-    QMutexLocker pipe(&m_pipe);
+    std::lock_guard<std::mutex> pipe(m_pipe);
     std::chrono::microseconds latency;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (endpoint.dead || !m_plugged)
             return -1;
         if (m_faults.takeWriteFailure())
@@ -75,7 +74,7 @@ int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length
     if (latency.count() > 0)
         QThread::usleep(static_cast<unsigned long>(latency.count()));
 
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (endpoint.dead || !m_plugged)
         return -1;   // pulled out while the report was on its way
     m_recorder.record(data, length);
@@ -84,15 +83,14 @@ int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length
         const FaultPlan::Outcome outcome = m_faults.apply(reply);
         if (outcome.dropped)
             continue;
-        const auto delay = latency + std::chrono::milliseconds(outcome.extraDelayMs);
-        deliverLocked(outcome.report, QDeadlineTimer(delay, Qt::PreciseTimer));
+        deliverLocked(outcome.report, Clock::now() + latency + std::chrono::milliseconds(outcome.extraDelayMs));
     }
     if (result.transition != VirtualProcessor::Transition::None)
         scheduleReenumeration(result.transition);
     return length;
 }
 
-void VirtualLink::deliverLocked(const UCharBuffer& report, const QDeadlineTimer& readyAt)
+void VirtualLink::deliverLocked(const UCharBuffer& report, Clock::time_point readyAt)
 {
     for (const std::shared_ptr<Endpoint>& endpoint : m_endpoints) {
         if (endpoint->dead)
@@ -104,39 +102,42 @@ void VirtualLink::deliverLocked(const UCharBuffer& report, const QDeadlineTimer&
         }
         endpoint->queue.push_back({report, readyAt});
     }
-    m_replyReady.wakeAll();
+    m_replyReady.notify_all();
 }
 
 int VirtualLink::read(Endpoint& endpoint, unsigned char* data, int length, int timeoutMs)
 {
     if (!data || length <= 0)
         return -1;
-    const QDeadlineTimer deadline = timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                                  : QDeadlineTimer(timeoutMs, Qt::PreciseTimer);
-    QMutexLocker lock(&m_mutex);
+    const bool noTimeout = timeoutMs < 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs));
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (endpoint.dead)
             return -1;
-        if (!endpoint.queue.empty() && endpoint.queue.front().readyAt.hasExpired()) {
+        const Clock::time_point now = Clock::now();
+        if (!endpoint.queue.empty() && endpoint.queue.front().readyAt <= now) {
             const UCharBuffer report = endpoint.queue.front().report;
             endpoint.queue.pop_front();
             const int n = qMin(length, int(report.size()));
             std::memcpy(data, report.constData(), size_t(n));
             return n;
         }
-        if (deadline.hasExpired())
+        if (!noTimeout && now >= deadline)
             return 0;
         // Sleep until the next report is due, new reports arrive, or the time is up.
-        QDeadlineTimer until = deadline;
-        if (!endpoint.queue.empty() && endpoint.queue.front().readyAt < deadline)
-            until = endpoint.queue.front().readyAt;
-        m_replyReady.wait(&m_mutex, until);
+        if (!endpoint.queue.empty() && (noTimeout || endpoint.queue.front().readyAt < deadline))
+            m_replyReady.wait_until(lock, endpoint.queue.front().readyAt);
+        else if (noTimeout)
+            m_replyReady.wait(lock);
+        else
+            m_replyReady.wait_until(lock, deadline);
     }
 }
 
 bool VirtualLink::isPlugged() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_plugged;
 }
 
@@ -151,7 +152,7 @@ bool VirtualLink::setPluggedLocked(bool plugged)
             endpoint->dead = true;
             endpoint->queue.clear();
         }
-        m_replyReady.wakeAll();
+        m_replyReady.notify_all();
     }
     return true;
 }
@@ -160,7 +161,7 @@ void VirtualLink::plug()
 {
     bool changed;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         ++m_epoch;
         changed = setPluggedLocked(true);
     }
@@ -172,7 +173,7 @@ void VirtualLink::unplug()
 {
     bool changed;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         ++m_epoch;
         changed = setPluggedLocked(false);
     }
@@ -182,32 +183,32 @@ void VirtualLink::unplug()
 
 void VirtualLink::setPermissionDenied(bool denied)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_permissionDenied = denied;
 }
 
 void VirtualLink::setReenumerationDelays(int leaveMs, int absentMs)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_leaveMs = qMax(0, leaveMs);
     m_absentMs = qMax(0, absentMs);
 }
 
 void VirtualLink::setLatency(std::chrono::microseconds latency)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_latency = std::max(std::chrono::microseconds(0), latency);
 }
 
 void VirtualLink::withProcessor(const std::function<void(VirtualProcessor&)>& f)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     f(*m_processor);
 }
 
 void VirtualLink::withFaults(const std::function<void(FaultPlan&)>& f)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     f(m_faults);
 }
 
@@ -245,7 +246,7 @@ void VirtualLink::scheduleReenumeration(VirtualProcessor::Transition transition)
 bool VirtualLink::runStep(quint64 epoch, Step step, VirtualProcessor::Transition transition)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (epoch != m_epoch)
             return false;
         if (step == Step::Leave) {

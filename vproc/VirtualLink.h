@@ -6,14 +6,12 @@
 #include "vproc/ReportRecorder.h"
 #include "vproc/VirtualProcessor.h"
 
-#include <QDeadlineTimer>
-#include <QMutex>
-#include <QWaitCondition>
-
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The USB cable between the host and the virtual processor: the plug, the interrupt pipes with
@@ -24,16 +22,21 @@
 // Like the kernel's hidraw, every input report goes to the queue of every open handle, so the
 // reader's handle sees the replies to what the writer's handle sent; a queue holds at most 64
 // reports and drops new ones when full, so a handle that never reads cannot grow.
+//
+// The lock and the wait are the standard library's rather than QMutex and QWaitCondition: the
+// thread sanitizer sees through the standard library's waits, but not through a prebuilt Qt's,
+// and this class must be checked under it.
 class VirtualLink : public std::enable_shared_from_this<VirtualLink>
 {
 public:
     static constexpr int QueueLimit = 64;
+    using Clock = std::chrono::steady_clock;
 
     // One open handle's input queue.
     struct Endpoint {
         struct Pending {
             UCharBuffer report;
-            QDeadlineTimer readyAt;
+            Clock::time_point readyAt;
         };
         std::deque<Pending> queue;
         bool dead = false;        // the device went away under it
@@ -78,7 +81,7 @@ private:
 
     // Under m_mutex: changes the plug state; false when it already was so.
     bool setPluggedLocked(bool plugged);
-    void deliverLocked(const UCharBuffer& report, const QDeadlineTimer& readyAt);
+    void deliverLocked(const UCharBuffer& report, Clock::time_point readyAt);
     void scheduleReenumeration(VirtualProcessor::Transition transition);
     // One timed step of a re-enumeration; false when a manual plug change cancelled it.
     bool runStep(quint64 epoch, Step step, VirtualProcessor::Transition transition);
@@ -87,8 +90,8 @@ private:
     const unsigned short m_vendorId;
     const unsigned short m_productId;
 
-    mutable QMutex m_mutex;           // everything below but the pipe and the recorder
-    QWaitCondition m_replyReady;
+    mutable std::mutex m_mutex;       // everything below but the pipe and the recorder
+    std::condition_variable m_replyReady;
     std::unique_ptr<VirtualProcessor> m_processor;
     FaultPlan m_faults;
     std::vector<std::shared_ptr<Endpoint>> m_endpoints;
@@ -100,6 +103,6 @@ private:
     quint64 m_epoch = 0;              // bumped by every manual plug change
     int m_droppedTotal = 0;
 
-    QMutex m_pipe;                    // the output pipe carries one report at a time
+    std::mutex m_pipe;                // the output pipe carries one report at a time
     ReportRecorder m_recorder;
 };

@@ -30,12 +30,6 @@ UCharBuffer floats(std::initializer_list<float> values)
     return out;
 }
 
-float asFloat(quint32 word)
-{
-    float f;
-    std::memcpy(&f, &word, sizeof f);
-    return f;
-}
 
 #define BLOCK_AT(member) int(offsetof(layout::DspConfigBlock, member))
 
