@@ -1,0 +1,400 @@
+#include "app/BuildInfo.h"
+#include "app/DevManager.h"
+#include "common/IsolatedAppMain.h"
+#include "common/ModelRig.h"
+#include "model/ConfigManger.h"
+#include "ui/AboutDialog.h"
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/TitleBar.h"
+#include "ui/WndTitleBar.h"
+#include "widgets/Dialog.h"
+#include "widgets/MsgBox.h"
+#include "widgets/MsgBoxDeviceUi.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int WaitMs = ModelRig::WaitMs;
+constexpr quint32 Mtq8c = 0x6800a103;
+constexpr int TypeMtq9d = 1;
+constexpr int TypeMtq8c = 2;
+
+// What the File menu offers: entry texts (with "Language" followed by its sub-entries), the
+// checked language and the disabled entries.
+struct MenuView
+{
+    QStringList entries;
+    QStringList languages;
+    QString checkedLanguage;
+    QStringList disabled;
+};
+
+QPushButton* button(QWidget* root, const QString& text)
+{
+    const auto buttons = root->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+int visibleDialogs()
+{
+    int count = 0;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
+        count += qobject_cast<Dialog*>(w) && w->isVisible();
+    return count;
+}
+
+// The processor of a chosen model, a main window around it, and the message box hooked to the
+// device link as at start-up.
+struct WindowRig
+{
+    DevManager devices;
+    ConfigManger config;
+    std::unique_ptr<ModelRig> model;
+    MainPanel* panel = nullptr;
+    std::unique_ptr<MainWindow> window;
+
+    WindowRig(int chosenType, quint32 identity)
+    {
+        devices.setDevType(chosenType);
+        setDeviceUi(MsgBoxDeviceUi::instance());
+        model = std::make_unique<ModelRig>(devices.inputCount(), devices.outputCount(), false);
+        model->backend.withProcessor([identity](VirtualProcessor& p) {
+            p.setModelCode(identity);
+            p.setVersion(0x00010203);
+        });
+        panel = new MainPanel;
+        window = std::make_unique<MainWindow>(panel);
+        QObject::connect(window.get(), &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
+        window->resize(1198, 750);
+        window->show();
+    }
+
+    ~WindowRig()
+    {
+        window.reset();
+        model.reset();
+        setDeviceUi(nullptr);
+    }
+
+    bool connectAndLoad()
+    {
+        model->backend.plug();
+        return model->waitLoaded();
+    }
+
+    TitleBar* pageBar() const { return window->titleBar()->pageBar(); }
+    QPushButton* indicator() const { return window->findChild<QPushButton*>(QStringLiteral("DeviceState")); }
+    QPushButton* fileButton() const { return window->findChild<QPushButton*>(QStringLiteral("File")); }
+
+    // Opens the File menu as the user does and reads it, then dismisses it.
+    MenuView readFileMenu()
+    {
+        MenuView view;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || menu->parentWidget() == nullptr || qobject_cast<QMenu*>(menu->parentWidget()))
+                return;
+            poll.stop();
+            const auto actions = menu->actions();
+            for (QAction* action : actions) {
+                if (action->isSeparator())
+                    continue;
+                view.entries << action->text();
+                if (!action->isEnabled())
+                    view.disabled << action->text();
+                if (QMenu* sub = action->menu()) {
+                    for (QAction* lang : sub->actions()) {
+                        view.languages << lang->text();
+                        if (lang->isChecked())
+                            view.checkedLanguage = lang->text();
+                    }
+                }
+            }
+            menu->close();
+        });
+        poll.start(10);
+        QTest::mouseClick(fileButton(), Qt::LeftButton);
+        return view;
+    }
+};
+
+const QStringList kFullMenu = {
+    "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
+    "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        if (MsgBox* box = MsgBox::instance())
+            box->dialog()->done(1);
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows)
+            if (auto* dialog = qobject_cast<Dialog*>(w))
+                dialog->done(1);
+        QTRY_COMPARE(visibleDialogs(), 0);
+        QTRY_VERIFY(!MsgBox::instance());
+    }
+
+    void modelCheck_data()
+    {
+        QTest::addColumn<int>("chosenType");
+        QTest::addColumn<uint>("identity");
+        QTest::addColumn<bool>("matched");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("MTQ-8C chosen, MTQ-8C connected") << TypeMtq8c << uint(Mtq8c) << true << QString();
+        QTest::newRow("MTQ-9D chosen, MTQ-8C connected") << TypeMtq9d << uint(Mtq8c) << false
+            << "The device is not matched, The current device is MTQ-8C, The device selected by UI is MTQ-9D";
+        QTest::newRow("MTQ-8C chosen, MTQ-7B connected") << TypeMtq8c << 0x4600a101u << false
+            << "The device is not matched, The current device is MTQ-7B, The device selected by UI is MTQ-8C";
+        QTest::newRow("MTQ-8C chosen, MTQ-9E connected") << TypeMtq8c << 0x6a00a101u << false
+            << "The device is not matched, The current device is MTQ-9E, The device selected by UI is MTQ-8C";
+        QTest::newRow("family member not in the table") << TypeMtq8c << 0x22eda101u << false << QString();
+    }
+
+    void modelCheck()
+    {
+        QFETCH(int, chosenType);
+        QFETCH(uint, identity);
+        QFETCH(bool, matched);
+        QFETCH(QString, message);
+        WindowRig rig(chosenType, identity);
+        QVERIFY(rig.connectAndLoad());
+
+        QTRY_COMPARE_WITH_TIMEOUT(rig.window->isDeviceMatched(), matched, WaitMs);
+        QCOMPARE(rig.panel->isEnabled(), matched);
+        QCOMPARE(rig.indicator()->text(), matched ? QString("DEVICE CONNECTED") : QString("DEVICE DISCONNECTED"));
+        QCOMPARE(button(rig.window.get(), "Help")->isEnabled(), matched);
+        QVERIFY(rig.fileButton()->isEnabled());
+
+        if (message.isEmpty()) {
+            // The load's own progress notice may still be closing; no other text is shown.
+            QTRY_VERIFY_WITH_TIMEOUT(!MsgBox::instance(), WaitMs);
+        } else {
+            QVERIFY(MsgBox::instance());
+            QCOMPARE(MsgBox::instance()->text(), message);
+            QCOMPARE(MsgBox::instance()->dialog()->title(), QStringLiteral("Tips"));
+            QVERIFY(MsgBox::instance()->isOkShown());
+            // Not closed behind the user's back by the finished load's notice.
+            QVERIFY(!MsgBox::instance()->findChild<QTimer*>()->isActive());
+        }
+    }
+
+    void deviceOfAnotherFamilyLocks()
+    {
+        WindowRig rig(TypeMtq8c, 0x12345678);
+        QVERIFY(rig.connectAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window->isDeviceMatched(), WaitMs);
+
+        QVERIFY(rig.model->device->isConnected());
+        QCOMPARE(MsgBox::instance()->text(), QStringLiteral("The device is not matched"));
+        QCOMPARE(MsgBox::instance()->dialog()->title(), QStringLiteral("Tips"));
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE DISCONNECTED"));
+        QVERIFY(!rig.indicator()->isChecked());
+        MsgBox::instance()->dialog()->done(1);
+        QTRY_VERIFY(!MsgBox::instance());
+
+        const MenuView menu = rig.readFileMenu();
+        QCOMPARE(menu.entries, QStringList({"Language", "Firmware Upgrade"}));
+        QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
+    }
+
+    void lockLastsUntilAMatchingLoad()
+    {
+        WindowRig rig(TypeMtq9d, Mtq8c);
+        QVERIFY(rig.connectAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.window->isDeviceMatched(), WaitMs);
+
+        // A reconnection alone shows the connection but keeps the lock.
+        rig.model->backend.unplug();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.indicator()->text(), QStringLiteral("DEVICE DISCONNECTED"), WaitMs);
+        QVERIFY(!rig.window->isDeviceMatched());
+
+        rig.model->backend.withProcessor([](VirtualProcessor& p) { p.setModelCode(0x6800a102); });
+        QVERIFY(rig.connectAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+        QVERIFY(rig.panel->isEnabled());
+        QCOMPARE(rig.readFileMenu().entries, kFullMenu);
+    }
+
+    void deleteDefaultSceneNeedsTwoStoredScenes_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("none") << QList<int>() << false;
+        QTest::newRow("one") << QList<int>{3} << false;
+        QTest::newRow("two") << QList<int>{0, 9} << true;
+    }
+
+    void deleteDefaultSceneNeedsTwoStoredScenes()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(bool, enabled);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        for (int pos = 0; pos < 10; ++pos)
+            rig.model->image().setSceneOccupied(pos, stored.contains(pos));
+
+        const MenuView menu = rig.readFileMenu();
+        QCOMPARE(menu.entries, kFullMenu);
+        QCOMPARE(menu.disabled.contains("Delete Default Scene"), !enabled);
+        QCOMPARE(menu.disabled.size(), enabled ? 0 : 1);
+    }
+
+    void languageMenuChecksTheStoredLanguage_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("English") << 0 << "English";
+        QTest::newRow("Chinese") << 1 << QString::fromUtf8("中文");
+        QTest::newRow("neither") << 7 << QString();
+    }
+
+    void languageMenuChecksTheStoredLanguage()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        rig.config.setLanguageSetting(stored);
+        QCOMPARE(rig.readFileMenu().checkedLanguage, checked);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("pageBar");
+        QTest::addColumn<QString>("disconnected");
+        QTest::newRow("source") << QString() << QStringList{"File", "Help", "Input", "Home"} << "DEVICE DISCONNECTED";
+        QTest::newRow("English") << "lang_en_us" << QStringList{"FILE", "HELP", "INPUT", "HOME"} << "DEVICE DISCONNECTED";
+        QTest::newRow("Chinese") << "lang_zh_cn"
+            << QStringList{QString::fromUtf8("文件"), QString::fromUtf8("帮助"), QString::fromUtf8("输入"), QString::fromUtf8("主页")}
+            << QString::fromUtf8("设备已断开");
+    }
+
+    void texts()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, pageBar);
+        QFETCH(QString, disconnected);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(QStringLiteral(":/language/%1.qm").arg(catalogue)));
+            QCoreApplication::installTranslator(&translator);
+        }
+        // The language change reaches the widgets as a posted event.
+        for (const QString& text : pageBar)
+            QTRY_VERIFY2(button(rig.window.get(), text) && button(rig.window.get(), text)->isVisible(), qPrintable(text));
+        QCOMPARE(rig.indicator()->text(), disconnected);
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(rig.indicator()->text(), QStringLiteral("DEVICE DISCONNECTED"));
+    }
+
+    void pageButtons()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QSignalSpy pages(rig.window.get(), &MainWindow::currentPageChanged);
+        QCOMPARE(rig.window->pageType(), 2);
+        QVERIFY(button(rig.window.get(), "RTA") && !button(rig.window.get(), "RTA")->isVisible());
+
+        // Home is already checked: the click still announces it.
+        QTest::mouseClick(button(rig.window.get(), "Home"), Qt::LeftButton);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.at(0).at(0).toInt(), 2);
+
+        QTest::mouseClick(button(rig.window.get(), "Input"), Qt::LeftButton);
+        QCOMPARE(pages.size(), 2);
+        QCOMPARE(pages.at(1).at(0).toInt(), 3);
+        QCOMPARE(rig.window->pageType(), 3);
+        QCOMPARE(rig.panel->currentPage(), rig.panel->homePage());
+
+        rig.panel->doCurrentPageChanged(4);
+        QCOMPARE(rig.panel->currentPage(), rig.panel->measurePage());
+    }
+
+    void aboutBox()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QPushButton* help = button(rig.window.get(), "Help");
+        help->click();
+        // The box is modal; a second press (say, queued before it showed) opens nothing more.
+        help->click();
+        QVERIFY(AboutDialog::instance());
+        QCOMPARE(visibleDialogs(), 1);
+
+        auto* dialog = qobject_cast<Dialog*>(AboutDialog::instance()->window());
+        QCOMPARE(dialog->title(), QStringLiteral("About"));
+        QStringList labels;
+        for (QLabel* label : AboutDialog::instance()->findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY(labels.contains("DSP Version: disconnected"));
+        QVERIFY(labels.contains("PC SW Version: V2.0.74"));
+        QVERIFY(labels.contains(QStringLiteral("Built in %1").arg(QLatin1String(buildStamp()))));
+        QVERIFY(labels.contains("Orvik DSP Audio"));
+
+        // Kept current while open.
+        QVERIFY(rig.connectAndLoad());
+        auto versionShown = [] {
+            for (QLabel* label : AboutDialog::instance()->findChildren<QLabel*>())
+                if (label->text().startsWith("DSP Version: "))
+                    return label->text();
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(versionShown(), QStringLiteral("DSP Version: MTQ-8C-DSP V1.2.3"), WaitMs);
+
+        // OK closes it; then Help opens a new one.
+        if (MsgBox* box = MsgBox::instance())
+            box->dialog()->done(1);
+        QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+        QTRY_VERIFY(!AboutDialog::instance());
+        help->click();
+        QVERIFY(AboutDialog::instance());
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+
+    void dragging()
+    {
+        QFETCH(bool, maximized);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
+        if (maximized) {
+            rig.window->titleBar()->maximizeWindow();
+            QVERIFY(rig.window->isMaximized());
+            QVERIFY(rig.window->findChild<QPushButton*>("MaximizeButton")->isChecked());
+        }
+        const QPoint before = rig.window->pos();
+        WndTitleBar* bar = rig.window->titleBar();
+        const QPoint start(5, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, start);
+        QTest::mouseMove(bar, start + QPoint(50, 40));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(50, 40));
+        QTRY_COMPARE(rig.window->pos(), maximized ? before : before + QPoint(50, 40));
+    }
+};
+
+TUVO_ISOLATED_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
