@@ -95,6 +95,8 @@ void Dialog::paintEvent(QPaintEvent* event)
     gradient.setColorAt(1.0, QColor(0, 0, 0));
     QPainter painter(this);
     painter.fillRect(QRect(0, 0, width(), label.height()), gradient);
+    // A thin accent line closes the strip off from the content.
+    painter.fillRect(QRect(0, label.height() - 1, width(), 1), QColor(135, 4, 229));
 }
 
 void Dialog::mousePressEvent(QMouseEvent* event)
