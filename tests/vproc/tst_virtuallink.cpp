@@ -42,17 +42,26 @@ struct Bus {
     }
 };
 
-// The reader and writer threads without the request engine, to watch the raw signals.
+// The reader and writer threads without the request engine, to watch their raw signals.
+// The signals are counted on the test thread (queued), never on the workers' threads.
 struct Workers {
     DataReader reader;
     QThread writerThread;
     DataWriter* writer = new DataWriter;
-    QSignalSpy received{&reader, &DataReader::dataRecieved};
-    QSignalSpy readErrors{&reader, &DataReader::readError};
-    QSignalSpy writeErrors{writer, &DataWriter::writeDataError};
+    QObject receiver;
+    QList<UCharBuffer> reports;
+    QList<bool> flags;
+    int readErrors = 0;
+    int writeErrors = 0;
 
     explicit Workers(const HidDevicePtr& device)
     {
+        QObject::connect(&reader, &DataReader::dataRecieved, &receiver, [this](UCharBuffer dat, bool bError) {
+            reports.append(dat);
+            flags.append(bError);
+        });
+        QObject::connect(&reader, &DataReader::readError, &receiver, [this] { ++readErrors; });
+        QObject::connect(writer, &DataWriter::writeDataError, &receiver, [this] { ++writeErrors; });
         writer->moveToThread(&writerThread);
         writerThread.start();
         QCoreApplication::postEvent(writer, new HidChangeEvent(device));
@@ -66,9 +75,8 @@ struct Workers {
         writerThread.wait();
         delete writer;
     }
-    // The n-th received report and its error flag.
-    UCharBuffer report(int n) const { return received.at(n).at(0).value<UCharBuffer>(); }
-    bool flagged(int n) const { return received.at(n).at(1).toBool(); }
+    UCharBuffer report(int n) const { return reports.at(n); }
+    bool flagged(int n) const { return flags.at(n); }
 };
 
 } // namespace
@@ -133,7 +141,7 @@ private slots:
         const wire::ChunkHeader request{40, 10};
         QVERIFY(link.writer->sendCmd(CmdReadConfig, &request, sizeof request));
         QVERIFY(link.writer->sendCmd(CmdReadConfig, &request, sizeof request));
-        QTRY_COMPARE_WITH_TIMEOUT(link.received.count(), 2, LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(link.reports.count(), 2, LongWaitMs);
         // The reader hands on a whole 64-byte buffer; a short read leaves its end zero.
         QCOMPARE(link.report(0).size(), 64);
         QCOMPARE(link.flagged(0), flagged);
@@ -152,7 +160,7 @@ private slots:
         QVERIFY(link.writer->sendCmd(CmdReadMicLevels, nullptr, 0));
         QVERIFY(link.writer->sendCmd(CmdSetInputSource, nullptr, 0));
         QTRY_COMPARE_WITH_TIMEOUT(bus.backend.recorder().count(), 3, LongWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(link.received.count(), 2, LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(link.reports.count(), 2, LongWaitMs);
         // The late reply holds back the one behind it: replies keep their order.
         QCOMPARE(commandOf(link.report(0)), quint32(CmdReadMicLevels));
         QCOMPARE(commandOf(link.report(1)), quint32(CmdSetInputSource));
@@ -167,14 +175,14 @@ private slots:
 
         bus.backend.failWrites(1);
         QVERIFY(link.writer->sendCmd(CmdReadMicLevels, nullptr, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(link.writeErrors.count(), 1, LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(link.writeErrors, 1, LongWaitMs);
         QCOMPARE(bus.backend.recorder().count(), 0);
 
         bus.backend.unplug();
         QCOMPARE(removed.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(link.readErrors.count() >= 1, LongWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(link.readErrors >= 1, LongWaitMs);
         QVERIFY(link.writer->sendCmd(CmdReadMicLevels, nullptr, 0));
-        QTRY_COMPARE_WITH_TIMEOUT(link.writeErrors.count(), 2, LongWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(link.writeErrors, 2, LongWaitMs);
     }
 
     void permissionDeniedIsToldApartFromAbsence()
