@@ -6,6 +6,16 @@
 #include <QApplication>
 #include <QFileDialog>
 
+namespace {
+
+// While the application is being torn down (the device link closes last) nothing is shown.
+bool canShow()
+{
+    return qApp && !QCoreApplication::closingDown();
+}
+
+} // namespace
+
 MsgBoxDeviceUi* MsgBoxDeviceUi::instance()
 {
     static MsgBoxDeviceUi ui;
@@ -14,7 +24,8 @@ MsgBoxDeviceUi* MsgBoxDeviceUi::instance()
 
 void MsgBoxDeviceUi::showMsg(const QString& text, const QString& title, bool showOk)
 {
-    MsgBox::showMsg(text, title, showOk);
+    if (canShow())
+        MsgBox::showMsg(text, title, showOk);
 }
 
 void MsgBoxDeviceUi::closeAfter(int ms)
@@ -29,10 +40,12 @@ void MsgBoxDeviceUi::closeMsg()
 
 bool MsgBoxDeviceUi::confirm(const QString& question)
 {
-    return OptionDialog::confirm(question);
+    return canShow() && OptionDialog::confirm(question);
 }
 
 QString MsgBoxDeviceUi::askOpenFile(const QString& caption)
 {
+    if (!canShow())
+        return QString();
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption);
 }
