@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/HidDevice.h"
+#include "device/TsanSync.h"
 #include "device/UCharBuffer.h"
 
 #include <QEvent>
@@ -23,7 +24,11 @@ public:
 class DspPackEvent : public CustomEvent
 {
 public:
-    explicit DspPackEvent(const UCharBuffer& buffer) : CustomEvent(DspPackEventType), m_buffer(buffer) {}
+    // Posted to another thread: the receiver acquires what the constructor released.
+    explicit DspPackEvent(const UCharBuffer& buffer) : CustomEvent(DspPackEventType), m_buffer(buffer)
+    {
+        tsanRelease(this);
+    }
     const UCharBuffer& buffer() const { return m_buffer; }
 
 private:
@@ -34,7 +39,10 @@ private:
 class HidChangeEvent : public CustomEvent
 {
 public:
-    explicit HidChangeEvent(const HidDeviceWeak& device) : CustomEvent(HidChangeEventType), m_device(device) {}
+    explicit HidChangeEvent(const HidDeviceWeak& device) : CustomEvent(HidChangeEventType), m_device(device)
+    {
+        tsanRelease(this);
+    }
     const HidDeviceWeak& device() const { return m_device; }
 
 private:

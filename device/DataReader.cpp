@@ -1,16 +1,30 @@
 #include "device/DataReader.h"
 
 #include "device/LinkLog.h"
+#include "device/TsanSync.h"
 #include "device/WireRecords.h"
 
 #include <QByteArray>
-#include <QMutexLocker>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
 // After a failed read (the processor was pulled, the node is gone) hidraw fails at once
 // every time; a short pause keeps the loop from spinning until the device is dropped.
 constexpr int ErrorPauseMs = 100;
+
+// Tells the reader object that results are waiting.
+class DeliveryEvent : public QEvent
+{
+public:
+    static QEvent::Type eventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+    DeliveryEvent() : QEvent(eventType()) { tsanRelease(this); }
+};
 
 } // namespace
 
@@ -23,33 +37,75 @@ DataReader::~DataReader()
 
 void DataReader::setDevice(const HidDeviceWeak& device)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_device = device;
     m_woken = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void DataReader::stop()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_stopRequested = true;
         m_woken = true;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     if (QThread::currentThread() == this)
         return;   // the loop ends when this call returns
     wait();
+    tsanAcquire(this);   // the thread's last steps happen before this point
     // The thread has ended (or never ran): a later start() runs again.
     m_stopRequested = false;
 }
 
 void DataReader::pause(int ms)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_woken && !m_stopRequested)
-        m_wake.wait(&m_mutex, QDeadlineTimer(ms));
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_woken || m_stopRequested; });
     m_woken = false;
+}
+
+void DataReader::hand(const UCharBuffer& dat, bool bError)
+{
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_results.append({dat, bError});
+        post = !m_deliveryPosted;
+        m_deliveryPosted = true;
+    }
+    if (post)
+        QCoreApplication::postEvent(this, new DeliveryEvent);
+}
+
+bool DataReader::event(QEvent* event)
+{
+    tsanAcquire(event);   // before anything is read from an event the reader thread made
+    if (event->type() != DeliveryEvent::eventType())
+        return QThread::event(event);
+    deliverPending();
+    return true;
+}
+
+void DataReader::deliverPending()
+{
+    QList<Result> results;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        results.swap(m_results);
+        m_deliveryPosted = false;
+    }
+    // A receiver may delete the reader.
+    const QPointer<DataReader> self(this);
+    for (const Result& result : std::as_const(results)) {
+        if (result.dat.isEmpty())
+            emit readError();
+        else
+            emit dataRecieved(result.dat, result.bError);
+        if (!self)
+            return;
+    }
 }
 
 void DataReader::run()
@@ -57,7 +113,7 @@ void DataReader::run()
     while (!m_stopRequested) {
         HidDevicePtr device;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             device = m_device.lock();
         }
         if (!device) {
@@ -72,12 +128,13 @@ void DataReader::run()
             qCDebug(lcLinkHex).noquote()
                 << "in" << n << (bError ? "bad" : "ok")
                 << QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.constData()), n).toHex(' ');
-            emit dataRecieved(buffer, bError);
+            hand(buffer, bError);
         } else if (n < 0) {
-            emit readError();
+            hand(UCharBuffer(), false);
             device.reset();
             pause(ErrorPauseMs);
         }
         // Dropping the reference here may close the device, when the GUI has let it go.
     }
+    tsanRelease(this);
 }

@@ -3,15 +3,16 @@
 #include "device/HidDevice.h"
 #include "device/UCharBuffer.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The reader thread: reads one input report at a time (1000 ms time-out) and hands each,
-// in a fresh buffer, to the GUI thread by a queued signal. Idles in 1-second pauses while
-// there is no device; stop() and setDevice() cut a pause short.
+// in a fresh buffer, to the thread the reader object lives on (the GUI thread), where its
+// signals are emitted in the order the reports came in. Idles in 1-second pauses while there
+// is no device; stop() and setDevice() cut a pause short.
 class DataReader : public QThread
 {
     Q_OBJECT
@@ -29,8 +30,11 @@ public:
     // The idle pause without a device; 1000 ms unless changed (before start).
     void setIdleInterval(int ms) { m_idleMs = ms; }
 
+    bool event(QEvent* event) override;
+
 signals:
-    // bError: the read was not 64 bytes or the report check failed.
+    // Emitted on the reader object's thread. bError: the read was not 64 bytes or the report
+    // check failed.
     void dataRecieved(UCharBuffer dat, bool bError);
     void readError();
 
@@ -40,11 +44,24 @@ protected:
 private:
     // Waits up to ms or until woken by stop() or setDevice().
     void pause(int ms);
+    // Reader thread: queues a result for the object's thread (an empty buffer: a read error).
+    void hand(const UCharBuffer& dat, bool bError);
+    // Object's thread: emits what the reader thread has queued.
+    void deliverPending();
 
-    QMutex m_mutex;               // guards m_device and m_wake
+    struct Result {
+        UCharBuffer dat;
+        bool bError;
+    };
+
+    // The standard mutex and condition rather than Qt's: Qt's wait condition relocks the mutex
+    // inside the library, out of ThreadSanitizer's sight, which then reports false races.
+    std::mutex m_mutex;           // guards m_device, m_woken, m_results and m_deliveryPosted
     HidDeviceWeak m_device;
+    QList<Result> m_results;
+    bool m_deliveryPosted = false;   // one posted event carries any number of results
     std::atomic<bool> m_stopRequested{false};
-    QWaitCondition m_wake;
+    std::condition_variable m_wake;
     bool m_woken = false;
     int m_idleMs = 1000;
 };

@@ -2,6 +2,7 @@
 
 #include "device/CustomEvent.h"
 #include "device/LinkLog.h"
+#include "device/TsanSync.h"
 #include "device/WireRecords.h"
 
 #include <QByteArray>
@@ -45,7 +46,19 @@ bool DataWriter::writeData(const void* data, int size)
     return true;
 }
 
+DataWriter::~DataWriter()
+{
+    tsanAcquire(this);   // the writer thread's last event has been handled
+}
+
 void DataWriter::customEvent(QEvent* event)
+{
+    tsanAcquire(event);
+    handleEvent(event);
+    tsanRelease(this);
+}
+
+void DataWriter::handleEvent(QEvent* event)
 {
     switch (int(event->type())) {
     case DspPackEventType: {

@@ -13,6 +13,7 @@ class DataWriter : public QObject
 
 public:
     explicit DataWriter(QObject* parent = nullptr);
+    ~DataWriter() override;
 
     // GUI thread. Frames one report (process-wide sequence number, magic, code, up to 48
     // payload bytes, checksum) and queues it. data may be null when size is 0. False only
@@ -31,5 +32,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
+    void handleEvent(QEvent* event);
+
     HidDeviceWeak m_device;   // touched on the writer thread only
 };

@@ -2,10 +2,9 @@
 
 #include "device/WireRecords.h"
 
-#include <QDeadlineTimer>
-#include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -54,7 +53,7 @@ ScriptedHid::~ScriptedHid()
 std::unique_ptr<HidHandle> ScriptedHid::open(unsigned short vendorId, unsigned short productId,
                                              HidOpenError* error)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ++m_openCalls;
     HidOpenError result = HidOpenError::None;
     if (!m_present || vendorId != m_vendorId || productId != m_productId)
@@ -73,21 +72,21 @@ std::unique_ptr<HidHandle> ScriptedHid::open(unsigned short vendorId, unsigned s
 
 void ScriptedHid::exit()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ++m_exitCalls;
     m_events.append(QStringLiteral("exit"));
 }
 
 void ScriptedHid::setIdentity(unsigned short vendorId, unsigned short productId)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_vendorId = vendorId;
     m_productId = productId;
 }
 
 void ScriptedHid::setPresent(bool present)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_present = present;
     if (present)
         m_unplugged = false;
@@ -95,16 +94,16 @@ void ScriptedHid::setPresent(bool present)
 
 void ScriptedHid::setOpenRefusal(HidOpenError refusal)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_refusal = refusal;
 }
 
 void ScriptedHid::unplug()
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_present = false;
     m_unplugged = true;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void ScriptedHid::pushInput(const UCharBuffer& bytes)
@@ -124,17 +123,17 @@ void ScriptedHid::pushReadError()
 
 void ScriptedHid::pushToAll(const Input& input)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (const auto& state : std::as_const(m_handles)) {
         if (state->queue.size() < MaxQueuedReports)
             state->queue.append(input);
     }
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void ScriptedHid::setResponder(std::function<UCharBuffer(const UCharBuffer&)> responder)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_responder = std::move(responder);
 }
 
@@ -145,14 +144,14 @@ void ScriptedHid::setLoopback()
 
 void ScriptedHid::setHoldReads(bool hold)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_holdReads = hold;
-    m_changed.wakeAll();
+    m_changed.notify_all();
 }
 
 void ScriptedHid::setWriteResult(int result)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_writeResult = result;
 }
 
@@ -169,17 +168,17 @@ void ScriptedHid::leave(HandleState* state)
 
 int ScriptedHid::read(HandleState* state, unsigned char* data, int length, int timeoutMs)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     ++m_readCalls;
     enter(state);
-    QDeadlineTimer deadline(timeoutMs);
-    while (state->queue.isEmpty() && !m_unplugged && (m_holdReads || !deadline.hasExpired())) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    while (state->queue.isEmpty() && !m_unplugged && (m_holdReads || std::chrono::steady_clock::now() < deadline)) {
         ++m_blockedReads;
-        m_changed.wakeAll();
+        m_changed.notify_all();
         if (m_holdReads)
-            m_changed.wait(&m_mutex);
+            m_changed.wait(lock);
         else
-            m_changed.wait(&m_mutex, deadline);
+            m_changed.wait_until(lock, deadline);
         --m_blockedReads;
     }
     int result = 0;
@@ -204,7 +203,7 @@ int ScriptedHid::write(HandleState* state, const unsigned char* data, int length
     const UCharBuffer buffer(data, data + length);
     int result = 0;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         enter(state);
         if (m_unplugged) {
             leave(state);
@@ -219,14 +218,14 @@ int ScriptedHid::write(HandleState* state, const unsigned char* data, int length
         if (!reply.isEmpty())
             pushInput(reply);
     }
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     leave(state);
     return result;
 }
 
 void ScriptedHid::close(HandleState* state)
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (state->busy > 0)
         ++m_overlaps;   // closed while in use
     m_handles.removeIf([state](const std::shared_ptr<HandleState>& s) { return s.get() == state; });
@@ -235,54 +234,48 @@ void ScriptedHid::close(HandleState* state)
 
 QList<UCharBuffer> ScriptedHid::written() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_written;
 }
 
 int ScriptedHid::readCalls() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_readCalls;
 }
 
 int ScriptedHid::openCalls() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_openCalls;
 }
 
 int ScriptedHid::openHandles() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return int(m_handles.size());
 }
 
 int ScriptedHid::exitCalls() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_exitCalls;
 }
 
 QStringList ScriptedHid::events() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_events;
 }
 
 int ScriptedHid::overlaps() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     return m_overlaps;
 }
 
 bool ScriptedHid::waitForBlockedRead(int ms) const
 {
-    QMutexLocker lock(&m_mutex);
-    QDeadlineTimer deadline(ms);
-    while (m_blockedReads == 0) {
-        if (deadline.hasExpired())
-            return false;
-        m_changed.wait(&m_mutex, deadline);
-    }
-    return true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_blockedReads > 0; });
 }

@@ -4,12 +4,12 @@
 #include "device/UCharBuffer.h"
 
 #include <QList>
-#include <QMutex>
 #include <QStringList>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // A scripted processor behind the HID seam, for the device-link tests. Installs itself as the
 // backend while it exists. Like hidraw, every open handle gets its own copy of every input
@@ -88,8 +88,9 @@ private:
     void enter(HandleState* state);
     void leave(HandleState* state);
 
-    mutable QMutex m_mutex;
-    mutable QWaitCondition m_changed;
+    // Standard rather than Qt's mutex and condition, which ThreadSanitizer cannot follow.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
     unsigned short m_vendorId = 0x2018;
     unsigned short m_productId = 0x0101;
     bool m_present = true;
