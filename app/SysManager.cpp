@@ -2,10 +2,14 @@
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
+#include "device/DSPDevice.h"
 #include "device/UCharBuffer.h"
 #include "model/ConfigManger.h"
+#include "model/DataManager.h"
+#include "model/MementoManager.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
+#include "vproc/DemoMode.h"
 #include "widgets/MsgBoxDeviceUi.h"
 
 #include <QApplication>
@@ -81,9 +85,18 @@ void SysManager::init()
         new ConfigManger(this);
     // The device link shows its notices and questions in the shared message box.
     setDeviceUi(MsgBoxDeviceUi::instance());
-    // DSPDevice goes here (child of this, sized by DevManager's counts).
-    // MementoManager goes here (child of this).
-    // DataManager goes here (child of this).
+    DevManager* model = DevManager::instance();
+    // Without a processor on the bus the tool runs against the virtual one (demo mode).
+    demo::start(model->devType(), model->inputCount(), model->outputCount(),
+                demo::choiceFrom(QCoreApplication::arguments()));
+    if (!DSPDevice::instance())
+        new DSPDevice(model->inputCount(), model->outputCount(), this);
+    if (!MementoManager::instance())
+        new MementoManager(model->outputCount(), model->inputCount(), this);
+    if (!DataManager::instance()) {
+        new DataManager(DSPDevice::instance(), this);
+        ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
+    }
     // The main window, built once around its content.
     MainPanel* panel = MainPanel::instance();
     if (!panel) {

@@ -1,5 +1,7 @@
 #include "model/ConfigManger.h"
 
+#include "model/DataManager.h"
+
 namespace {
 
 ConfigManger* g_configManger = nullptr;
@@ -50,13 +52,15 @@ void ConfigManger::setLanguageSetting(int language)
 int ConfigManger::eqTypeSetting()
 {
     const int eqType = readInt(kEqTypeKey);
-    // DataManager hand-off: pass eqType to DataManager::setEqType() here once the facade exists.
+    if (DataManager* data = DataManager::instance())
+        data->setEqType(eqType);
     return eqType;
 }
 
 void ConfigManger::setEqTypeSetting(int eqType)
 {
     m_settings.setValue(kEqTypeKey, eqType);
-    // DataManager hand-off: pass eqType to DataManager::setEqType() here once the facade exists.
+    if (DataManager* data = DataManager::instance())
+        data->setEqType(eqType);
     m_settings.sync();
 }
