@@ -57,6 +57,14 @@ private slots:
         QCOMPARE(device.write(UCharBuffer(65, 0)), -1);
     }
 
+    // The hidapi backend itself, for an identity no device has: absent, not refused.
+    void hidapiReportsAnAbsentDevice()
+    {
+        HidDevice device(0xFFFF, 0xFFFE);
+        QVERIFY(!device.isOpen());
+        QCOMPARE(device.openError(), HidOpenError::NotFound);
+    }
+
     void otherIdentityIsNotOpened()
     {
         ScriptedHid hid;
