@@ -5,6 +5,7 @@
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "ui/AboutDialog.h"
+#include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
 
@@ -12,6 +13,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -24,6 +26,10 @@ TitleBar::TitleBar(QWidget* parent)
     m_inputBtn = new QPushButton(this);
     m_rtaBtn = new QPushButton(this);
     m_deviceState = new QPushButton(this);
+    // Says plainly when the processor on the other end is the built-in virtual one.
+    m_demoMark = new QLabel(this);
+    m_demoMark->setObjectName(QStringLiteral("DemoMark"));
+    m_demoMark->setAlignment(Qt::AlignCenter);
 
     m_deviceState->setObjectName(QStringLiteral("DeviceState"));
     m_deviceState->setCheckable(true);
@@ -60,6 +66,7 @@ TitleBar::TitleBar(QWidget* parent)
     layout->addWidget(m_rtaBtn);
     layout->addStretch(3);
     layout->addWidget(m_deviceState);
+    layout->addWidget(m_demoMark, 0, Qt::AlignVCenter);
     layout->addStretch(1);
 
     m_homeBtn->setChecked(true);
@@ -93,6 +100,8 @@ void TitleBar::resizeContents()
     const QFont font = UiScale::font(12, true);
     for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn, m_deviceState})
         button->setFont(font);
+    m_demoMark->setFont(UiScale::font(11, true));
+    m_demoMark->setMinimumHeight(UiScale::h(22));
     m_deviceState->setMinimumSize(UiScale::w(170), UiScale::h(34));
     for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn})
         button->setMinimumWidth(UiScale::w(70));
@@ -226,6 +235,8 @@ void TitleBar::setIndicator(bool connected)
 {
     m_deviceState->setChecked(connected);
     m_deviceState->setText(connected ? tr("DEVICE CONNECTED") : tr("DEVICE DISCONNECTED"));
+    m_demoMark->setText(tr("DEMO: virtual processor"));
+    m_demoMark->setVisible(demoActive());
 }
 
 void TitleBar::changeEvent(QEvent* event)

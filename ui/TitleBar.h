@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QButtonGroup;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -61,6 +62,7 @@ private:
     QPushButton* m_inputBtn = nullptr;
     QPushButton* m_rtaBtn = nullptr;
     QPushButton* m_deviceState = nullptr;
+    QLabel* m_demoMark = nullptr;
     QButtonGroup* m_pageGroup = nullptr;
     bool m_locked = false;
 };

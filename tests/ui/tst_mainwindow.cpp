@@ -11,6 +11,7 @@
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 #include "widgets/MsgBoxDeviceUi.h"
+#include "vproc/DemoMode.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -393,6 +394,25 @@ private slots:
         QTest::mouseMove(bar, start + QPoint(50, 40));
         QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(50, 40));
         QTRY_COMPARE(rig.window->pos(), maximized ? before : before + QPoint(50, 40));
+    }
+
+    // Runs last: it leaves the demo's virtual processor installed until it stops it.
+    void demoMarkShowsOnlyWithTheVirtualProcessor()
+    {
+        {
+            TitleBar bar;
+            bar.show();
+            auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
+            QVERIFY(mark);
+            QVERIFY(!mark->isVisible());
+        }
+        QVERIFY(demo::start(TypeMtq8c, 6, 8, demo::Choice::Always));
+        TitleBar bar;
+        bar.show();
+        auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
+        QVERIFY(mark->isVisible());
+        QCOMPARE(mark->text(), QStringLiteral("DEMO: virtual processor"));
+        demo::stop();
     }
 };
 

@@ -4,6 +4,10 @@
 <context>
     <name>TitleBar</name>
     <message>
+        <source>DEMO: virtual processor</source>
+        <translation>演示：虚拟处理器</translation>
+    </message>
+    <message>
         <source>File</source>
         <translation>文件</translation>
     </message>
