@@ -595,29 +595,33 @@ bool DataManager::setCurrentScene(int pos)
     return ok;
 }
 
-// Saving, loading and deleting a position, and the bookkeeping after each (current scene,
-// occupancy, selected position, re-selection after a delete), are carried out by DSPDevice.
-// Until the device link offers those operations no position changes and the call reports
-// failure, so the scene box shows its failure message instead of a false success.
-bool DataManager::saveScene(int /*pos*/)
+// Saving, loading and deleting a position wait for the processor's answer. The bookkeeping
+// that follows a confirmed command (current scene, occupancy, selected position, re-selection
+// after a delete) belongs to the device connection and joins it with the scene box.
+bool DataManager::sendSceneCommand(CmdCode code, int pos)
 {
-    const bool ok = false;   // hand-off: DSPDevice scene save
+    bool ok = false;
+    if (m_device && DspConfig::isScene(pos)) {
+        const quint32 position = quint32(pos);
+        ok = m_device->execCommand(code, &position, int(sizeof(position)));
+    }
     emit paramStateChanged();
     return ok;
 }
 
-bool DataManager::loadScene(int /*pos*/)
+bool DataManager::saveScene(int pos)
 {
-    const bool ok = false;   // hand-off: DSPDevice scene load
-    emit paramStateChanged();
-    return ok;
+    return sendSceneCommand(CmdSaveScene, pos);
 }
 
-bool DataManager::deleteScene(int /*pos*/)
+bool DataManager::loadScene(int pos)
 {
-    const bool ok = false;   // hand-off: DSPDevice scene delete with re-selection
-    emit paramStateChanged();
-    return ok;
+    return sendSceneCommand(CmdLoadScene, pos);
+}
+
+bool DataManager::deleteScene(int pos)
+{
+    return sendSceneCommand(CmdDeleteScene, pos);
 }
 
 void DataManager::reloadParams()

@@ -36,6 +36,8 @@ private slots:
     void outOfRangeSourceBlocksMixing();
     void sceneDataIntoTheImage();
     void defaultSceneChoice();
+    void sceneCommandsWaitForTheProcessor_data();
+    void sceneCommandsWaitForTheProcessor();
     void outOfRangeArgumentsSendNothing();
     void offlineEditsChangeTheImageOnly();   // unplugs the processor: keep last
 
@@ -635,6 +637,38 @@ void TestDataManager::defaultSceneChoice()
     m_rig->image().setSceneMask(0x8);
     QCOMPARE(dm->selectedScenePos(), -1);
     QCOMPARE(dm->sceneStates(), (QVector<bool>{false, false, false, true, false, false, false, false, false, false}));
+}
+
+void TestDataManager::sceneCommandsWaitForTheProcessor_data()
+{
+    QTest::addColumn<quint32>("code");
+    QTest::newRow("save") << quint32(CmdSaveScene);
+    QTest::newRow("load") << quint32(CmdLoadScene);
+    QTest::newRow("delete") << quint32(CmdDeleteScene);
+}
+
+void TestDataManager::sceneCommandsWaitForTheProcessor()
+{
+    QFETCH(quint32, code);
+    DataManager* dm = m_rig->data.get();
+    const auto run = [&](int pos) {
+        switch (code) {
+        case CmdSaveScene: return dm->saveScene(pos);
+        case CmdLoadScene: return dm->loadScene(pos);
+        default: return dm->deleteScene(pos);
+        }
+    };
+    QSignalSpy spy(dm, &DataManager::paramStateChanged);
+    // Answered by the processor before the call returns: nothing is left in the queue.
+    QVERIFY(run(7));
+    QCOMPARE(DSPDevice::pendingCommands(), 0);
+    QVERIFY(!run(10));
+    QVERIFY(!run(-1));
+    QCOMPARE(spy.count(), 3);
+    const QList<RecordedReport> sent = m_rig->sent(code);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].word(0), 7u);
+    QCOMPARE(m_rig->sentCount(), 1);
 }
 
 void TestDataManager::outOfRangeArgumentsSendNothing()
