@@ -150,7 +150,12 @@ void DSPDevice::connectDevice()
     if (m_device || m_connecting)
         return;
     m_connecting = true;
+    const QPointer<DSPDevice> self(this);
     auto device = std::make_shared<HidDevice>(quint16(m_vendorId), quint16(m_productId));
+    // While the open waited for an earlier device to close, any slot could run, including
+    // one that destroys this object: then the new device is let go again right here.
+    if (!self)
+        return;
     m_connecting = false;
 
     if (!device->isOpen()) {

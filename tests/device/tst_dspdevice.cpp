@@ -3,6 +3,7 @@
 
 #include "device/DSPDevice.h"
 #include "device/DataTransfer.h"
+#include "device/HidDevice.h"
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
 #include "device/WireRecords.h"
@@ -12,8 +13,10 @@
 #include "common/RecordingDeviceUi.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -97,6 +100,7 @@ private slots:
     void execCommandWhileDisconnectedQueuesNothing();
     void removalFailsWaitingAndQueuedCommands();
     void refusedOpenShowsPermissionNotice();
+    void destroyedWhileAnOpenWaitsLetsTheDeviceGo();
 };
 
 void TestDSPDevice::arrivalLoadsConfigurationOneSecondLater()
@@ -416,6 +420,41 @@ void TestDSPDevice::refusedOpenShowsPermissionNotice()
     rig.backend.setPermissionDenied(false);
     HidWatcher::announce(true, VirtualHidBackend::VendorId, VirtualHidBackend::ProductId);
     QVERIFY(rig.waitLoaded());
+}
+
+// The processor comes back while an earlier device is still open, so the new open waits in a
+// local event loop; the connection is destroyed during that wait. When the open then succeeds
+// nothing may reach the destroyed object, and the handles it got are closed again.
+void TestDSPDevice::destroyedWhileAnOpenWaitsLetsTheDeviceGo()
+{
+    DeviceFixture rig(false);
+    rig.backend.plug();   // the arrival is queued for the connection
+    auto earlier = std::make_shared<HidDevice>(VirtualHidBackend::VendorId, VirtualHidBackend::ProductId);
+    QVERIFY(earlier->isOpen());
+    QCOMPARE(rig.backend.openHandles(), 2);
+
+    QEventLoop loop;
+    bool destroyed = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        const int level = QThread::currentThread()->loopLevel();
+        if (!destroyed && level >= 2) {
+            // Inside the open's wait, one loop below ours.
+            destroyed = true;
+            rig.device.reset();
+            earlier.reset();   // the waiting open may go ahead now
+        } else if (destroyed && level == 1) {
+            loop.quit();       // the connection's open has returned
+        }
+    });
+    poll.start();
+    QTimer::singleShot(LongWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    QVERIFY(destroyed);
+    QVERIFY(!DSPDevice::instance());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.backend.openHandles(), 0, LongWaitMs);
 }
 
 QTEST_MAIN(TestDSPDevice)
