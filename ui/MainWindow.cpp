@@ -66,8 +66,11 @@ void MainWindow::setDeviceMatched(bool matched)
 
 void MainWindow::updateVersion()
 {
+    // Only a configuration read from a processor says which model is attached. Scene data
+    // written into the image while none is connected (an imported scene file) comes the same
+    // way, but there is nothing to check then, and the lock stays as it was.
     const DSPDevice* device = DSPDevice::instance();
-    if (!device)
+    if (!device || !device->isConnected())
         return;
     const QString version = device->versionText();
     const quint32 identity = device->params().modelCode();

@@ -237,6 +237,25 @@ private slots:
         QCOMPARE(rig.readFileMenu().entries, kFullMenu);
     }
 
+    void sceneWrittenIntoTheImageWhileDisconnectedKeepsTheInterfaceOpen()
+    {
+        // A scene file imported with no processor attached lands in the image only; there is
+        // no device whose model could be checked, so nothing is locked and nothing is shown.
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QVERIFY(!rig.model->device->isConnected());
+        UCharBuffer scene;
+        QVERIFY(rig.model->data->readSceneData(&scene, -1));
+        QSignalSpy loaded(rig.model->data.get(), &DataManager::dspParamLoaded);
+        QVERIFY(rig.model->data->writeSceneData(scene, -1));
+        QCOMPARE(loaded.count(), 1);
+
+        QVERIFY(rig.window->isDeviceMatched());
+        QVERIFY(rig.panel->isEnabled());
+        QVERIFY(button(rig.window.get(), "Help")->isEnabled());
+        QVERIFY(!MsgBox::instance());
+        QCOMPARE(rig.readFileMenu().entries, kFullMenu);
+    }
+
     void deleteDefaultSceneNeedsTwoStoredScenes_data()
     {
         QTest::addColumn<QList<int>>("stored");
