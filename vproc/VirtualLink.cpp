@@ -126,8 +126,11 @@ int VirtualLink::read(Endpoint& endpoint, unsigned char* data, int length, int t
         if (!noTimeout && now >= deadline)
             return 0;
         // Sleep until the next report is due, new reports arrive, or the time is up.
-        if (!endpoint.queue.empty() && (noTimeout || endpoint.queue.front().readyAt < deadline))
-            m_replyReady.wait_until(lock, endpoint.queue.front().readyAt);
+        if (!endpoint.queue.empty() && (noTimeout || endpoint.queue.front().readyAt < deadline)) {
+            // A copy: an unplug on another thread may empty the queue while this one sleeps.
+            const auto due = endpoint.queue.front().readyAt;
+            m_replyReady.wait_until(lock, due);
+        }
         else if (noTimeout)
             m_replyReady.wait(lock);
         else
