@@ -106,6 +106,9 @@ void SysManager::init()
         panel->doCurrentPageChanged(window->pageType());
         connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
         // Top-level without a parent, yet it goes with the application like everything else.
+        // Gone before the application object itself is torn down; the second connection
+        // covers a manager destroyed without the event loop having run.
+        connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
         connect(this, &QObject::destroyed, window, [window] { delete window; });
     }
     if (MainWindow* window = panel->mainWindow()) {
