@@ -4,6 +4,7 @@
 
 #include "app/DelayCloser.h"
 #include "app/QSingleApplication.h"
+#include "common/UnixSocketAddress.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
@@ -28,12 +29,9 @@ QString g_endpoint;
 // Whether a server accepts connections on a local socket path (without an application object).
 bool endpointAnswers(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    if (name.size() >= int(sizeof(address.sun_path)))
+    sockaddr_un address;
+    if (!unixSocketAddress(path, &address))
         return false;
-    address.sun_family = AF_UNIX;
-    memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;

@@ -2,6 +2,7 @@
 // listens, and lets only its own user reach it.
 
 #include "app/QSingleApplication.h"
+#include "common/UnixSocketAddress.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +24,9 @@ QString g_endpoint;
 // Binds a socket at path and closes it without listening or removing it, as a crash would.
 bool leaveStaleEndpoint(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address {};
-    if (name.size() >= int(sizeof(address.sun_path)))
+    sockaddr_un address;
+    if (!unixSocketAddress(path, &address))
         return false;
-    address.sun_family = AF_UNIX;
-    memcpy(address.sun_path, name.constData(), size_t(name.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0)
         return false;
