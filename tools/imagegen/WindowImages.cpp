@@ -1,13 +1,6 @@
-// Paints the main window's pictures with QPainter, below <resources>/images/:
-//   window-minimize.png, window-maximize.png, window-normalize.png  window buttons (64 x 64,
-//       drawn like window-close.png: light strokes on transparent)
-//   device-connected.png, device-disconnected.png                  connection indicator backdrop
-//   menu-file.png                                                  icon of the File button
-//   title-logo.png                                                 logo of the window title bar
-//   about-logo.png                                                 picture of the about box
-// Build and run (from the repository root; see CMakeLists.txt next to this file):
-//   cmake -S tools/uiimages -B build-uiimages -G Ninja && cmake --build build-uiimages
-//   QT_QPA_PLATFORM=offscreen build-uiimages/uiimages resources
+// The main window's pictures: window buttons, connection indicator, File icon and logos.
+
+#include "ImageWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -220,35 +213,19 @@ QImage paintAboutLogo()
     return image;
 }
 
-bool save(const QImage& image, const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!image.save(path)) {
-        QTextStream(stderr) << "cannot write " << path << '\n';
-        return false;
-    }
-    QTextStream(stdout) << "wrote " << path << '\n';
-    return true;
-}
-
 } // namespace
 
-int main(int argc, char* argv[])
+bool writeWindowImages(const QDir& resources)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: uiimages <resources folder>\n";
-        return 2;
-    }
-    const QDir images(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("images")));
+    const QDir images(resources.filePath(QStringLiteral("images")));
     bool ok = true;
-    ok = save(paintMinimize(), images.filePath(QStringLiteral("window-minimize.png"))) && ok;
-    ok = save(paintMaximize(), images.filePath(QStringLiteral("window-maximize.png"))) && ok;
-    ok = save(paintNormalize(), images.filePath(QStringLiteral("window-normalize.png"))) && ok;
-    ok = save(paintIndicator(QColor(40, 220, 90)), images.filePath(QStringLiteral("device-connected.png"))) && ok;
-    ok = save(paintIndicator(QColor(235, 50, 50)), images.filePath(QStringLiteral("device-disconnected.png"))) && ok;
-    ok = save(paintFileIcon(), images.filePath(QStringLiteral("menu-file.png"))) && ok;
-    ok = save(paintTitleLogo(), images.filePath(QStringLiteral("title-logo.png"))) && ok;
-    ok = save(paintAboutLogo(), images.filePath(QStringLiteral("about-logo.png"))) && ok;
-    return ok ? 0 : 1;
+    ok = saveImage(paintMinimize(), images.filePath(QStringLiteral("window-minimize.png"))) && ok;
+    ok = saveImage(paintMaximize(), images.filePath(QStringLiteral("window-maximize.png"))) && ok;
+    ok = saveImage(paintNormalize(), images.filePath(QStringLiteral("window-normalize.png"))) && ok;
+    ok = saveImage(paintIndicator(QColor(40, 220, 90)), images.filePath(QStringLiteral("device-connected.png"))) && ok;
+    ok = saveImage(paintIndicator(QColor(235, 50, 50)), images.filePath(QStringLiteral("device-disconnected.png"))) && ok;
+    ok = saveImage(paintFileIcon(), images.filePath(QStringLiteral("menu-file.png"))) && ok;
+    ok = saveImage(paintTitleLogo(), images.filePath(QStringLiteral("title-logo.png"))) && ok;
+    ok = saveImage(paintAboutLogo(), images.filePath(QStringLiteral("about-logo.png"))) && ok;
+    return ok;
 }

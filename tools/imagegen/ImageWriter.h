@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+
+// Writes one picture, creating its folder; quality as QImage::save takes it (-1 default).
+bool saveImage(const QImage& image, const QString& path, int quality = -1);
+
+// The model selection backdrop and the window close button, below the resources folder.
+bool writeSelectionImages(const QDir& resources);
+// The main window's pictures, below <resources>/images.
+bool writeWindowImages(const QDir& resources);
