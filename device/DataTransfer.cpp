@@ -250,10 +250,8 @@ void DataTransfer::cancel(CmdCode cmd)
 void DataTransfer::abortAll()
 {
     QList<QPointer<ReqInfo>> requests;
-    for (ReqInfo* req : std::as_const(m_requests)) {
-        if (!requests.contains(req))
-            requests.append(req);
-    }
+    for (ReqInfo* req : distinctRequests())
+        requests.append(req);
     // Ending one request may run code that ends others; the guards skip those.
     for (const QPointer<ReqInfo>& req : std::as_const(requests)) {
         if (req && !req->finished)
@@ -272,14 +270,19 @@ void DataTransfer::setDevice(const HidDevicePtr& device)
     }
 }
 
-int DataTransfer::outstanding() const
+QList<ReqInfo*> DataTransfer::distinctRequests() const
 {
     QList<ReqInfo*> distinct;
     for (ReqInfo* req : m_requests) {
         if (!distinct.contains(req))
             distinct.append(req);
     }
-    return int(distinct.size());
+    return distinct;
+}
+
+int DataTransfer::outstanding() const
+{
+    return int(distinctRequests().size());
 }
 
 void DataTransfer::doDataRecieved(UCharBuffer dat, bool bError)

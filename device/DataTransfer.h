@@ -81,6 +81,8 @@ private:
     // returns, otherwise the request is deleted and its result delivered.
     void finish(ReqInfo* req, bool ok);
     void unmap(ReqInfo* req);
+    // Each outstanding request once, although it may be reachable under several codes.
+    QList<ReqInfo*> distinctRequests() const;
     void handleChunkReply(ReqInfo* req, const unsigned char* payload, bool bError);
     void handleSingleReply(ReqInfo* req, const unsigned char* payload, bool bError);
 
