@@ -1,28 +1,10 @@
 #include "app/DevManager.h"
 
-#include <iterator>
+#include "device/ProcessorModels.h"
 
 namespace {
 
 DevManager* g_devManager = nullptr;
-
-struct ModelInfo
-{
-    const char* name;
-    int inputs;
-    int outputs;
-    quint32 identity;
-};
-
-// Indexed by model type. Type 4 (8 inputs, 12 outputs) has no model of its own yet.
-constexpr ModelInfo kModels[] = {
-    {"MTQ-7B", 4, 6, 0x4600a101},
-    {"MTQ-9D", 6, 8, 0x6800a102},
-    {"MTQ-8C", 6, 8, 0x6800a103},
-    {"MTQ-9E", 6, 10, 0x6a00a101},
-    {"", 8, 12, 0},
-};
-constexpr int kModelCount = int(std::size(kModels));
 
 } // namespace
 
@@ -47,23 +29,21 @@ DevManager::~DevManager()
 void DevManager::setDevType(int type)
 {
     m_devType = type;
-    if (type >= 0 && type < kModelCount) {
-        m_inputCount = kModels[type].inputs;
-        m_outputCount = kModels[type].outputs;
+    if (const ProcessorModel* model = processorModel(type)) {
+        m_inputCount = model->inputs;
+        m_outputCount = model->outputs;
     }
     emit DspDevChanged();
 }
 
 QString DevManager::modelName(int type)
 {
-    if (type < 0 || type >= kModelCount)
-        return {};
-    return QString::fromLatin1(kModels[type].name);
+    const ProcessorModel* model = processorModel(type);
+    return model ? QString::fromLatin1(model->name) : QString();
 }
 
 quint32 DevManager::identityCode(int type)
 {
-    if (type < 0 || type >= kModelCount)
-        return 0;
-    return kModels[type].identity;
+    const ProcessorModel* model = processorModel(type);
+    return model ? model->identity : 0;
 }

@@ -1,17 +1,11 @@
 #include "vproc/DemoSeed.h"
 
+#include "device/ProcessorModels.h"
 #include "vproc/VirtualProcessor.h"
 
 #include <array>
 
 namespace {
-
-constexpr std::array<DemoModel, 4> Models = {{
-    {0, "MTQ-7B", 0x4600A101, 4, 6},
-    {1, "MTQ-9D", 0x6800A102, 6, 8},
-    {2, "MTQ-8C", 0x6800A103, 6, 8},
-    {3, "MTQ-9E", 0x6A00A101, 6, 10},
-}};
 
 // Speaker roles used by the demo (codes of the role table).
 enum Role { NotUsed = 0, FlFull = 1, FrFull = 2, FlTweeter = 3, FrTweeter = 4, Sub1 = 17, Sub2 = 18,
@@ -107,19 +101,11 @@ void tune(DspConfig& cfg, int chn, int role)
 
 } // namespace
 
-const DemoModel* DemoSeed::model(int type)
-{
-    for (const DemoModel& m : Models) {
-        if (m.type == type)
-            return &m;
-    }
-    return nullptr;
-}
-
 void DemoSeed::apply(VirtualProcessor& p, int modelType)
 {
-    if (const DemoModel* m = model(modelType))
-        p.setModelCode(m->modelCode);
+    const ProcessorModel* model = processorModel(modelType);
+    if (model && model->identity != 0)
+        p.setModelCode(model->identity);
     p.setVersion(FirmwareVersion);
 
     DspConfig& cfg = p.config();

@@ -1,6 +1,7 @@
 // The demo: what a new user's virtual processor holds, and when the demo takes over the bus.
 
 #include "device/HidDevice.h"
+#include "device/ProcessorModels.h"
 #include "vproc/DemoMode.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualHidBackend.h"
@@ -37,10 +38,10 @@ private slots:
         QFETCH(int, inputs);
         QFETCH(int, outputs);
         QFETCH(quint32, modelCode);
-        const DemoModel* model = DemoSeed::model(type);
+        const ProcessorModel* model = processorModel(type);
         QVERIFY(model);
-        QCOMPARE(model->inputCount, inputs);
-        QCOMPARE(model->outputCount, outputs);
+        QCOMPARE(model->inputs, inputs);
+        QCOMPARE(model->outputs, outputs);
 
         VirtualProcessor p(inputs, outputs);
         DemoSeed::apply(p, type);
