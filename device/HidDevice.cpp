@@ -18,17 +18,18 @@ QMutex g_openMutex;
 int g_openDevices = 0;
 
 // Pauses between open attempts. A thread with an event loop (the GUI thread) keeps serving
-// events while it waits, so the interface stays responsive.
-void pauseBeforeRetry(int ms)
+// events while it waits, so the interface stays responsive. False when no pause is possible
+// because the application is quitting: its event loops no longer wait.
+bool pauseBeforeRetry(int ms)
 {
     QThread* thread = QThread::currentThread();
     if (thread->eventDispatcher() && thread->loopLevel() > 0) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    } else {
-        QThread::msleep(ulong(ms));
+        return loop.exec() >= 0;
     }
+    QThread::msleep(ulong(ms));
+    return true;
 }
 
 } // namespace
@@ -67,8 +68,9 @@ HidDevice::HidDevice(unsigned short vendorId, unsigned short productId)
         }
         if (opened || !otherWasOpen)
             break;
-        if (attempt + 1 < OpenAttempts)
-            pauseBeforeRetry(OpenPauseMs);
+        // Without pauses the remaining attempts would race through and open beside the old device.
+        if (attempt + 1 < OpenAttempts && !pauseBeforeRetry(OpenPauseMs))
+            break;
     }
 }
 
