@@ -1,5 +1,6 @@
 #include "device/DSPDevice.h"
 
+#include "device/CommandQueue.h"
 #include "device/CustomEvent.h"
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
@@ -9,8 +10,6 @@
 #include "model/DspConfig.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QMap>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,17 +17,38 @@ namespace {
 
 DSPDevice* g_instance = nullptr;
 
-// Every command queued and not yet finished, by serial; serials count up from 0 for the
-// whole process. Touched on the GUI thread only.
-QMap<int, PendingCommandPtr> g_pendingCommands;
-int g_nextSerial = 0;
-// Set while a queued command is on the wire: the queue sends one command at a time.
-bool g_queueBusy = false;
-
 constexpr int LoadDelayMs = 1000;
 constexpr int UpgradeWatchdogMs = 10000;
 constexpr int ConfigLoadTimeoutMs = 5000;
-constexpr int CommandTimeoutMs = 1000;
+
+// How the progress of each long transfer is shown: the notice text (%1 = percent), its title,
+// whether the OK button shows, and how long the notice stays once the transfer is complete.
+// The firmware image also keeps the upgrade watchdog running while it goes out.
+struct ProgressNotice {
+    CmdCode code;
+    const char* text;
+    const char* title;   // null for the notice's default title
+    bool okButton;
+    int closeDelayMs;
+    bool watchesUpgrade;
+};
+
+const ProgressNotice kProgressNotices[] = {
+    {CmdReadConfig, QT_TRANSLATE_NOOP("DSPDevice", "Loading ... %1%"), nullptr, true, 1000, false},
+    {CmdReadSceneData, QT_TRANSLATE_NOOP("DSPDevice", "Reading ... %1%"), nullptr, true, 1000, false},
+    {CmdWriteSceneData, QT_TRANSLATE_NOOP("DSPDevice", "Writing ... %1%"), nullptr, true, 2000, false},
+    {CmdUpgradeData, QT_TRANSLATE_NOOP("DSPDevice", "Sending app ... %1%"), QT_TRANSLATE_NOOP("DSPDevice", "Upgrading"),
+     false, 2000, true},
+};
+
+const ProgressNotice* progressNotice(CmdCode code)
+{
+    for (const ProgressNotice& notice : kProgressNotices) {
+        if (notice.code == code)
+            return &notice;
+    }
+    return nullptr;
+}
 
 QString modelName(quint32 modelWord)
 {
@@ -68,6 +88,7 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_upgradeWatchdog->setSingleShot(true);
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
     m_transfer = new DataTransfer(this);
+    m_commands = new CommandQueue(m_transfer, [this] { return isConnected(); }, this);
     m_watcher = new HidWatcher(quint16(m_vendorId), quint16(m_productId));
 
     connect(m_transfer, &DataTransfer::dataRecieved, this, &DSPDevice::doDataRecieved);
@@ -90,7 +111,7 @@ DSPDevice::~DSPDevice()
     HidDevicePtr device = std::move(m_device);
     m_loadTimer->stop();
     m_transfer->abortAll();
-    failQueuedCommands();
+    m_commands->failQueued();
     delete m_transfer;
     m_transfer = nullptr;
     delete m_watcher;
@@ -127,7 +148,7 @@ const DspConfig& DSPDevice::flatDefaults() const
 
 int DSPDevice::pendingCommands()
 {
-    return int(g_pendingCommands.size());
+    return g_instance ? g_instance->m_commands->pending() : 0;
 }
 
 QString DSPDevice::versionText() const
@@ -179,7 +200,7 @@ void DSPDevice::closeDevice()
         HidDevicePtr device = std::move(m_device);
         m_loadTimer->stop();
         m_transfer->abortAll();
-        failQueuedCommands();
+        m_commands->failQueued();
         device.reset();
         if (!m_upgrading)
             deviceUi().showMsg(tr("Device disconnected, waiting connect ..."), QString(), true);
@@ -214,36 +235,19 @@ void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
 
 void DSPDevice::doProgressChanged(CmdCode cmd, int cur, int total)
 {
-    if (total <= 0)
+    const ProgressNotice* notice = progressNotice(cmd);
+    if (!notice || total <= 0)
         return;
     const int percent = int(qint64(cur) * 100 / total);
-    switch (cmd) {
-    case CmdReadConfig:
-        deviceUi().showMsg(tr("Loading ... %1%").arg(percent), QString(), true);
+    deviceUi().showMsg(tr(notice->text).arg(percent), notice->title ? tr(notice->title) : QString(),
+                       notice->okButton);
+    if (percent >= 100)
+        deviceUi().closeAfter(notice->closeDelayMs);
+    if (notice->watchesUpgrade) {
         if (percent >= 100)
-            deviceUi().closeAfter(1000);
-        break;
-    case CmdReadSceneData:
-        deviceUi().showMsg(tr("Reading ... %1%").arg(percent), QString(), true);
-        if (percent >= 100)
-            deviceUi().closeAfter(1000);
-        break;
-    case CmdWriteSceneData:
-        deviceUi().showMsg(tr("Writing ... %1%").arg(percent), QString(), true);
-        if (percent >= 100)
-            deviceUi().closeAfter(2000);
-        break;
-    case CmdUpgradeData:
-        deviceUi().showMsg(tr("Sending app ... %1%").arg(percent), tr("Upgrading"), false);
-        if (percent >= 100) {
             m_upgradeWatchdog->stop();
-            deviceUi().closeAfter(2000);
-        } else {
+        else
             m_upgradeWatchdog->start();
-        }
-        break;
-    default:
-        break;
     }
 }
 
@@ -259,7 +263,7 @@ void DSPDevice::doUpgradeTimeout()
 
 bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {
-    if (!enqueue(code, data, size))
+    if (!isConnected() || !m_commands->enqueue(code, data, size))
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
     return true;
@@ -267,81 +271,20 @@ bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 
 bool DSPDevice::execCommand(CmdCode code, const void* data, int size)
 {
-    const PendingCommandPtr command = enqueue(code, data, size);
+    if (!isConnected())
+        return false;
+    const PendingCommandPtr command = m_commands->enqueue(code, data, size);
     if (!command)
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
     // The queue runs from events and engine replies, never from a caller's stack, so this
     // wait may nest inside any other: it ends as soon as its own command is answered.
-    if (g_pendingCommands.contains(command->serial)) {
-        QEventLoop loop;
-        command->waiter = &loop;
-        loop.exec();
-        command->waiter = nullptr;
-    }
-    return command->ok;
-}
-
-PendingCommandPtr DSPDevice::enqueue(CmdCode code, const void* data, int size)
-{
-    if (!isConnected() || size < 0 || (size > 0 && !data))
-        return nullptr;
-    auto command = std::make_shared<PendingCommand>();
-    if (size > 0) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        command->payload = UCharBuffer(bytes, bytes + size);
-    }
-    command->code = code;
-    command->serial = g_nextSerial++;
-    g_pendingCommands.insert(command->serial, command);
-    m_queue.append(command);
-    return command;
+    return m_commands->wait(command);
 }
 
 void DSPDevice::customEvent(QEvent* event)
 {
     if (int(event->type()) != CommandQueueEventType)
         return;
-    runQueue();
-}
-
-void DSPDevice::runQueue()
-{
-    // While a command is on the wire its answer moves the queue on.
-    while (!g_queueBusy && !m_queue.isEmpty() && isConnected()) {
-        const PendingCommandPtr command = m_queue.takeFirst();
-        g_queueBusy = true;
-        QPointer<DSPDevice> self(this);
-        const bool sent = m_transfer->sendDataAsync(
-            command->code, command->payload.constData(), int(command->payload.size()), CommandTimeoutMs,
-            [self, command](bool ok) {
-                if (!self)
-                    return;
-                self->finishCommand(command, ok);
-                self->runQueue();
-            });
-        if (!sent)
-            finishCommand(command, false);
-    }
-}
-
-void DSPDevice::finishCommand(const PendingCommandPtr& command, bool ok)
-{
-    command->ok = ok;
-    g_pendingCommands.remove(command->serial);
-    g_queueBusy = false;
-    if (command->waiter)
-        command->waiter->exit(0);
-}
-
-void DSPDevice::failQueuedCommands()
-{
-    // A command on the wire is ended by the engine's abort; these never reached it.
-    const QList<PendingCommandPtr> queued = std::exchange(m_queue, {});
-    for (const PendingCommandPtr& command : queued) {
-        command->ok = false;
-        g_pendingCommands.remove(command->serial);
-        if (command->waiter)
-            command->waiter->exit(0);
-    }
+    m_commands->run();
 }

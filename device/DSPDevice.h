@@ -3,28 +3,17 @@
 #include "device/CmdCode.h"
 #include "device/UCharBuffer.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class CommandQueue;
 class DataTransfer;
 class DspConfig;
 class HidDevice;
 class HidWatcher;
-class QEventLoop;
 class QTimer;
-
-// One queued parameter command: sent by the queue one at a time, answered by the processor.
-struct PendingCommand {
-    UCharBuffer payload;   // copy of the caller's bytes
-    CmdCode code = CmdReadConfig;
-    int serial = 0;
-    bool ok = false;       // false until sent and answered
-    QEventLoop* waiter = nullptr;  // execCommand's loop while it waits for this command; not owned
-};
-using PendingCommandPtr = std::shared_ptr<PendingCommand>;
 
 // The one object through which the tool talks to the processor: owns the HID link, keeps the
 // live parameter image, loads the configuration after every connection, turns transfer
@@ -95,17 +84,9 @@ private slots:
     void doUpgradeTimeout();
 
 private:
-    PendingCommandPtr enqueue(CmdCode code, const void* data, int size);
-    // Hands the first queued command to the engine unless one is already on the wire; the
-    // engine reports the answer asynchronously, so the queue never waits on the call stack.
-    void runQueue();
-    void finishCommand(const PendingCommandPtr& command, bool ok);
-    // Ends every queued command with a failure, waking whoever waits for one.
-    void failQueuedCommands();
-
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
-    QList<PendingCommandPtr> m_queue;
+    CommandQueue* m_commands = nullptr;
     std::shared_ptr<HidDevice> m_device;
     HidWatcher* m_watcher = nullptr;
     DataTransfer* m_transfer = nullptr;
