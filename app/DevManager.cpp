@@ -45,5 +45,5 @@ QString DevManager::modelName(int type)
 quint32 DevManager::identityCode(int type)
 {
     const ProcessorModel* model = processorModel(type);
-    return model ? model->identity : 0;
+    return model ? model->modelWord : 0;
 }

@@ -1,6 +1,7 @@
 #include "app/SelectDevPanel.h"
 
 #include "app/DevManager.h"
+#include "device/ProcessorModels.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,9 +14,8 @@ namespace {
 
 SelectDevPanel* g_selectDevPanel = nullptr;
 
-// Label texts in panel order; the third and fourth pictures are not in model-type order.
-const char* const kLabelTexts[] = {"MTQ-7B", "MTQ-9D", "MTQ-9E", "MTQ-8C"};
-constexpr int kPositionTypes[] = {0, 1, 3, 2};
+// Left edges of the pictures; which model each shows comes from the model table (the third
+// and fourth pictures are not in model-type order).
 constexpr int kPositionLeft[] = {38, 282, 525, 770};
 constexpr int kPictureWidth = 209; // right edges 247, 491, 734, 979 inclusive
 
@@ -28,9 +28,8 @@ SelectDevPanel* SelectDevPanel::instance()
 
 int SelectDevPanel::typeAtPosition(int position)
 {
-    if (position < 0 || position >= int(std::size(kPositionTypes)))
-        return -1;
-    return kPositionTypes[position];
+    const ProcessorModel* model = processorModelAtPosition(position);
+    return model ? model->type : -1;
 }
 
 SelectDevPanel::SelectDevPanel()
@@ -66,8 +65,9 @@ SelectDevPanel::SelectDevPanel()
     QFont labelFont;
     labelFont.setFamily(QStringLiteral("simhei"));
     labelFont.setPixelSize(25);
-    for (const char* text : kLabelTexts) {
-        auto* label = new QLabel(QString::fromLatin1(text), this);
+    for (int position = 0; position < int(std::size(kPositionLeft)); ++position) {
+        const ProcessorModel* model = processorModelAtPosition(position);
+        auto* label = new QLabel(model ? QString::fromLatin1(model->name) : QString(), this);
         label->setAlignment(Qt::AlignCenter);
         label->setPalette(labelPalette);
         label->setFont(labelFont);

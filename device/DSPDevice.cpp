@@ -7,6 +7,7 @@
 #include "device/HidDevice.h"
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
+#include "device/ProcessorModels.h"
 #include "model/DspConfig.h"
 
 #include <QCoreApplication>
@@ -50,24 +51,6 @@ const ProgressNotice* progressNotice(CmdCode code)
     return nullptr;
 }
 
-QString modelName(quint32 modelWord)
-{
-    switch (modelWord) {
-    case 0x22EDA101: return QStringLiteral("KSL-7A");
-    case 0x4600A101: return QStringLiteral("MTQ-7B");
-    case 0x6800A001: return QStringLiteral("ULMAR S-3 PRO");
-    case 0x6800A002: return QStringLiteral("ULMAR T-5");
-    case 0x6800A102: return QStringLiteral("MTQ-9D");
-    case 0x6800A103: return QStringLiteral("MTQ-8C");
-    case 0x6800AA01: return QStringLiteral("PEX-11");
-    case 0x6800AB01: return QStringLiteral("PEX-12");
-    case 0x6800AB02: return QStringLiteral("PEX-13");
-    case 0x6A00A101: return QStringLiteral("MTQ-9E");
-    case 0x6C00A001: return QStringLiteral("ULMAR S-5 PRO");
-    default: return QStringLiteral("LUMO");
-    }
-}
-
 } // namespace
 
 DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
@@ -89,7 +72,7 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
     m_transfer = new DataTransfer(this);
     m_commands = new CommandQueue(m_transfer, [this] { return isConnected(); }, this);
-    m_watcher = new HidWatcher(quint16(m_vendorId), quint16(m_productId));
+    m_watcher = new HidWatcher(ProcessorVendorId, ProcessorProductId);
 
     connect(m_transfer, &DataTransfer::dataRecieved, this, &DSPDevice::doDataRecieved);
     connect(m_transfer, &DataTransfer::progressChanged, this, &DSPDevice::doProgressChanged);
@@ -158,7 +141,7 @@ QString DSPDevice::versionText() const
         return text + tr("disconnected");
     const quint32 version = m_params->version();
     return text + QStringLiteral("%1-DSP V%2.%3.%4")
-                      .arg(modelName(m_params->modelCode()))
+                      .arg(QLatin1String(processorModelName(m_params->modelCode())))
                       .arg((version >> 16) & 0xFF)
                       .arg((version >> 8) & 0xFF)
                       .arg(version & 0xFF);
@@ -172,7 +155,7 @@ void DSPDevice::connectDevice()
         return;
     m_connecting = true;
     const QPointer<DSPDevice> self(this);
-    auto device = std::make_shared<HidDevice>(quint16(m_vendorId), quint16(m_productId));
+    auto device = std::make_shared<HidDevice>(ProcessorVendorId, ProcessorProductId);
     // While the open waited for an earlier device to close, any slot could run, including
     // one that destroys this object: then the new device is let go again right here.
     if (!self)
@@ -182,7 +165,7 @@ void DSPDevice::connectDevice()
     if (!device->isOpen()) {
         if (device->openError() == HidOpenError::PermissionDenied)
             showHidPermissionNotice();
-        qWarning("Device(VendorId:%d, ProductId:%d) open failed !!!", m_vendorId, m_productId);
+        qWarning("Device(VendorId:%d, ProductId:%d) open failed !!!", int(ProcessorVendorId), int(ProcessorProductId));
         return;
     }
     m_device = std::move(device);

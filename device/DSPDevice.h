@@ -94,8 +94,6 @@ private:
     QTimer* m_upgradeWatchdog = nullptr;
     int m_inputCount = 0;
     int m_outputCount = 0;
-    int m_vendorId = 8216;
-    int m_productId = 257;
     int m_loadedScene = -1;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;

@@ -2,15 +2,42 @@
 
 #include <QtGlobal>
 
-// A processor model the user can choose at start-up: it fixes the numbers of inputs and
-// outputs for the whole run, and names the identity code the processor reports.
+// The processor on its USB cable, whatever the model.
+constexpr quint16 ProcessorVendorId = 0x2018;
+constexpr quint16 ProcessorProductId = 0x0101;
+
+// Crossover filter families, by the index their code in the image carries.
+enum CrossoverFamily { Butterworth = 0, Bessel = 1, Linkwitz = 2 };
+
+// Sets of crossover slopes (bit n - 1 = filter order n, 6·n dB/oct) and of families (bit t).
+constexpr quint8 AllSlopes = 0xFF;        // 6, 12, ... 48 dB/oct
+constexpr quint8 EvenSlopes = 0xAA;       // 12, 24, 36, 48 dB/oct
+constexpr quint8 AllFamilies = 0x07;
+constexpr quint8 ButterworthOnly = 0x01;
+
+// What the tool knows of one processor model. Models the user can choose at start-up carry a
+// model type and their channel counts; the others are only named in the version text.
 struct ProcessorModel {
-    const char* name;    // empty for a configuration without a model of its own
+    const char* name;        // as the version text and the model choice show it; empty for none
+    quint32 modelWord;       // the identity code its processor reports in the image; 0 for none
+    int type;                // the model type chosen at start-up, -1 when it cannot be chosen
     int inputs;
     int outputs;
-    quint32 identity;    // 0 when no processor reports it
+    int panelPosition;       // its picture on the model choice (0-based), -1 when not offered
+    quint8 slopes;           // crossover slopes it offers
+    quint8 families;         // crossover families it offers
+
+    bool offersSlope(int order) const { return order >= 1 && order <= 8 && (slopes >> (order - 1)) & 1; }
+    bool offersFamily(int family) const { return family >= 0 && family <= 2 && (families >> family) & 1; }
 };
 
 // The model of a type 0..4, null for any other. Type 4 (8 inputs, 12 outputs) has no name
 // and no identity yet.
 const ProcessorModel* processorModel(int type);
+// The model whose processor reports this identity code; null for an unknown or zero code.
+const ProcessorModel* processorModelForWord(quint32 modelWord);
+// The model offered at a picture of the model choice (0-based); null where none is offered.
+const ProcessorModel* processorModelAtPosition(int position);
+// The model name the version text shows for an identity code: the family name for a code
+// no model of this table reports.
+const char* processorModelName(quint32 modelWord);

@@ -3,6 +3,7 @@
 #include "app/DevManager.h"
 #include "app/SysManager.h"
 #include "device/DSPDevice.h"
+#include "device/ProcessorModels.h"
 #include "model/DspConfig.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
@@ -14,21 +15,19 @@
 
 namespace {
 
-// The processors this program tunes: their identity code, the model type the user must have
-// chosen for it, and the model it is.
-struct KnownModel
-{
-    quint32 identity;
-    int type;
-    const char* message;
+// What the user is told when the connected processor is a selectable model other than the
+// chosen one, by the connected model's type (the catalogues key on each whole text).
+const char* const kMismatchMessages[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-7B, The device selected by UI is "),
+    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9D, The device selected by UI is "),
+    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-8C, The device selected by UI is "),
+    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9E, The device selected by UI is "),
 };
 
-const KnownModel kKnownModels[] = {
-    {0x4600a101, 0, QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-7B, The device selected by UI is ")},
-    {0x6800a102, 1, QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9D, The device selected by UI is ")},
-    {0x6a00a101, 3, QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9E, The device selected by UI is ")},
-    {0x6800a103, 2, QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-8C, The device selected by UI is ")},
-};
+const char* mismatchMessage(int type)
+{
+    return type >= 0 && type < int(std::size(kMismatchMessages)) ? kMismatchMessages[type] : nullptr;
+}
 
 } // namespace
 
@@ -85,19 +84,19 @@ void MainWindow::updateVersion()
     const int chosenType = devices ? devices->devType() : -1;
     const QString chosenName = DevManager::modelName(chosenType);
 
-    for (const KnownModel& model : kKnownModels) {
-        if (model.identity != identity)
-            continue;
-        if (model.type == chosenType) {
-            setDeviceMatched(true);
-        } else {
-            setDeviceMatched(false);
-            MsgBox::showMsg(tr(model.message) + chosenName, tr("Tips"), true);
-        }
+    const ProcessorModel* connected = processorModelForWord(identity);
+    const char* message = connected ? mismatchMessage(connected->type) : nullptr;
+    if (!message) {
+        // Of the family, but no model the user can choose.
+        setDeviceMatched(false);
         return;
     }
-    // Of the family, but no model this program knows.
-    setDeviceMatched(false);
+    if (connected->type == chosenType) {
+        setDeviceMatched(true);
+    } else {
+        setDeviceMatched(false);
+        MsgBox::showMsg(tr(message) + chosenName, tr("Tips"), true);
+    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

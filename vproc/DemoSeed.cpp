@@ -104,8 +104,8 @@ void tune(DspConfig& cfg, int chn, int role)
 void DemoSeed::apply(VirtualProcessor& p, int modelType)
 {
     const ProcessorModel* model = processorModel(modelType);
-    if (model && model->identity != 0)
-        p.setModelCode(model->identity);
+    if (model && model->modelWord != 0)
+        p.setModelCode(model->modelWord);
     p.setVersion(FirmwareVersion);
 
     DspConfig& cfg = p.config();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/HidBackend.h"
+#include "device/ProcessorModels.h"
 #include "vproc/VirtualLink.h"
 
 #include <chrono>
@@ -14,8 +15,8 @@
 class VirtualHidBackend : public HidBackend
 {
 public:
-    static constexpr unsigned short VendorId = 0x2018;
-    static constexpr unsigned short ProductId = 0x0101;
+    static constexpr unsigned short VendorId = ProcessorVendorId;
+    static constexpr unsigned short ProductId = ProcessorProductId;
 
     // A processor with the new-image defaults of a model with these counts.
     VirtualHidBackend(int inputCount, int outputCount);
