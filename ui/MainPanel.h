@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class EQDisplayPanel;
 class MainWindow;
 class QStackedWidget;
 
@@ -24,6 +25,8 @@ public:
     QWidget* currentPage() const;
     QWidget* homePage() const { return m_homePage; }
     QWidget* measurePage() const { return m_measurePage; }
+    // The response display, in the home page's place until the home page exists.
+    EQDisplayPanel* eqDisplay() const { return m_eqDisplay; }
     // The page type last handed to doCurrentPageChanged().
     int pageType() const { return m_pageType; }
 
@@ -33,11 +36,16 @@ public slots:
     void doCurrentPageChanged(int pageType);
 
 private:
+    void buildEqArea();
+    void doEqChannelsChanged();
+
     QFrame* m_sourceSelector = nullptr;
     QFrame* m_outputPanel = nullptr;
     QFrame* m_homePage = nullptr;
     QFrame* m_measurePage = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QFrame* m_eqFrame = nullptr;
+    EQDisplayPanel* m_eqDisplay = nullptr;
     MainWindow* m_mainWindow = nullptr;
     int m_pageType = 2;
 };

@@ -1,0 +1,241 @@
+#include "eq/EQDisplayPanel.h"
+
+#include "app/DevManager.h"
+#include "app/SysManager.h"
+#include "eq/ChannelResponse.h"
+#include "eq/EQDisplayPainter.h"
+#include "model/DataManager.h"
+#include "model/OutputChannel.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int WheelNotch = 120;
+constexpr double SlopeStep = 6.0;   // dB/oct per notch
+constexpr double QStep = 0.1;
+
+int outputCount()
+{
+    if (const DevManager* dev = DevManager::instance())
+        return dev->outputCount();
+    const DataManager* dm = DataManager::instance();
+    return dm ? dm->outputCount() : 0;
+}
+
+} // namespace
+
+EQDisplayPanel::EQDisplayPanel(QWidget* parent)
+    : QFrame(parent)
+    , m_states(outputCount(), false)
+{
+    setObjectName(QStringLiteral("m_pEQDispPanel"));
+    m_ratios = eqdisplay::Ratios::current();
+    updateGeometryTable();
+    if (DataManager* dm = DataManager::instance())
+        connect(dm, &DataManager::eqParamChanged, this, &EQDisplayPanel::syncDisplay);
+    syncDisplay();
+}
+
+bool EQDisplayPanel::isShown(int chn) const
+{
+    return chn >= 0 && chn < m_states.size() && m_states.at(chn);
+}
+
+bool EQDisplayPanel::isEdited(int chn)
+{
+    const DataManager* dm = DataManager::instance();
+    if (!dm)
+        return false;
+    const auto& set = dm->eqChannels();
+    return std::any_of(set.cbegin(), set.cend(), [chn](const OutputChannel* c) { return c && c->index() == chn; });
+}
+
+OutputChannel* EQDisplayPanel::channel(int chn)
+{
+    const DataManager* dm = DataManager::instance();
+    return dm ? dm->outputChannel(chn) : nullptr;
+}
+
+void EQDisplayPanel::syncDisplay()
+{
+    if (m_selChannel >= 0 && !(isShown(m_selChannel) && isEdited(m_selChannel))) {
+        m_selChannel = -1;
+        m_selElement = -1;
+    }
+    update();
+}
+
+void EQDisplayPanel::setSwitchesState(QVector<bool> states)
+{
+    m_states = states;
+    syncDisplay();
+}
+
+void EQDisplayPanel::resizeContents()
+{
+    m_ratios = eqdisplay::Ratios::current();
+    setMinimumHeight(int(226 * m_ratios.ry));
+    QFont f = SysManager::instance() ? SysManager::instance()->baseFont() : font();
+    f.setPixelSize(std::max(1, int(11 * m_ratios.rm)));
+    setFont(f);
+    updateGeometryTable();
+    update();
+}
+
+void EQDisplayPanel::updateGeometryTable()
+{
+    m_geometry = response::Geometry::forSize(width(), height(), m_ratios.rx, m_ratios.ry);
+}
+
+void EQDisplayPanel::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    updateGeometryTable();
+}
+
+void EQDisplayPanel::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    resizeContents();
+}
+
+void EQDisplayPanel::changeEvent(QEvent* event)
+{
+    // The panel sets no texts of its own; what it draws is translated at every repaint.
+    if (event->type() == QEvent::LanguageChange) {
+        update();
+        return;
+    }
+    QFrame::changeEvent(event);
+}
+
+void EQDisplayPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+
+    QVector<EQDisplayPainter::Channel> channels;
+    for (int i = 0; i < m_states.size(); ++i) {
+        const OutputChannel* c = isShown(i) ? channel(i) : nullptr;
+        if (!c)
+            continue;
+        EQDisplayPainter::Channel view;
+        view.index = i;
+        view.elements = response::channelElements(*c);
+        view.selectedElement = i == m_selChannel ? m_selElement : -1;
+        channels.append(view);
+    }
+    QPainter p(this);
+    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size()).paint(channels);
+}
+
+// ---- editing ----
+
+void EQDisplayPanel::mousePressEvent(QMouseEvent* event)
+{
+    m_dragging = true;
+    const int oldChannel = m_selChannel;
+    const int oldElement = m_selElement;
+    m_selChannel = -1;
+    m_selElement = -1;
+
+    const QPointF pos = event->position();
+    for (int i = 0; i < m_states.size(); ++i) {
+        const OutputChannel* c = channel(i);
+        if (!c || !isShown(i) || !isEdited(i))
+            continue;
+        const response::Elements elements = response::channelElements(*c);
+        for (int j = 0; j < response::ElementCount; ++j) {
+            if (eqdisplay::hitsMarker(m_geometry, m_ratios, elements[size_t(j)], j, pos)) {
+                // A later channel with a hit takes the selection.
+                m_selChannel = i;
+                m_selElement = j;
+                break;
+            }
+        }
+    }
+    if (m_selChannel != oldChannel || m_selElement != oldElement)
+        update();
+    event->accept();
+}
+
+void EQDisplayPanel::mouseMoveEvent(QMouseEvent* event)
+{
+    DataManager* dm = DataManager::instance();
+    response::Element e;
+    if (!m_dragging || !dm || !selectedElementValues(&e)) {
+        QFrame::mouseMoveEvent(event);
+        return;
+    }
+    const QPointF pos = event->position();
+    const int f = std::clamp(m_geometry.frequencyAt(pos.x()), int(DataManager::freqMin), int(DataManager::freqMax));
+    if (eqdisplay::isFilter(m_selElement)) {
+        dm->setBandFrequency(m_selElement, f);
+    } else {
+        const double g = std::clamp(m_geometry.gainAt(pos.y()), double(int(DataManager::gainMin)),
+                                    double(int(DataManager::gainMax)));
+        dm->moveBand(m_selChannel, m_selElement, f, g, e.q);
+    }
+    event->accept();
+}
+
+void EQDisplayPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    event->accept();
+}
+
+void EQDisplayPanel::wheelEvent(QWheelEvent* event)
+{
+    DataManager* dm = DataManager::instance();
+    response::Element e;
+    if (!dm || !selectedElementValues(&e)) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    const int notches = event->angleDelta().y() / WheelNotch;   // partial notches do nothing
+    if (notches == 0)
+        return;
+    const bool filter = eqdisplay::isFilter(m_selElement);
+    // Wheel up makes a slope shallower (at 0 the filter is off) and a band wider; the facade
+    // raises a Q below its own minimum.
+    const double now = filter ? e.gain : e.q;
+    const double next = filter
+        ? std::clamp(now + SlopeStep * notches, DataManager::slopeMin, DataManager::slopeMax)
+        : std::clamp(now + QStep * notches, double(int(DataManager::qMin)), double(int(DataManager::qMax)));
+    if (next == now)
+        return;
+
+    // The facade applies a value as a change of its selected channel; when the marker belongs to
+    // another edited channel, hand it the selected channel's value moved by the same steps, so
+    // every edited channel moves by what the wheel turned.
+    double value = next;
+    const OutputChannel* reference = dm->selectedChannel();
+    if (reference && reference->index() != m_selChannel) {
+        const double base = filter ? reference->bandGain(m_selElement) : reference->bandQ(m_selElement);
+        value = base + (next - now);
+    }
+    if (filter)
+        dm->setBandGain(m_selElement, value);
+    else
+        dm->setBandQ(m_selElement, value);
+}
+
+bool EQDisplayPanel::selectedElementValues(response::Element* e) const
+{
+    const OutputChannel* c = m_selElement >= 0 ? channel(m_selChannel) : nullptr;
+    if (!c)
+        return false;
+    e->gain = c->bandGain(m_selElement);
+    e->q = c->bandQ(m_selElement);
+    e->frequency = c->bandFrequency(m_selElement);
+    e->order = c->bandOrder(m_selElement);
+    return true;
+}
