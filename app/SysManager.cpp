@@ -10,6 +10,7 @@
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
+#include "widgets/KeyControler.h"
 #include "widgets/MsgBoxDeviceUi.h"
 
 #include <QApplication>
@@ -119,7 +120,10 @@ void SysManager::init()
                      qMax(0, area.y() + (area.height() - window->height()) / 2));
         window->show();
     }
-    // KeyControler goes here (child of this).
+    // The keyboard filter that moves the focus between controls.
+    if (!KeyControler::instance())
+        new KeyControler(this);
+    KeyControler::instance()->setMainWindow(panel->mainWindow());
 
     // Last, so every widget built above translates itself in one language-change event.
     loadTranslator();

@@ -29,3 +29,15 @@ QFont UiScale::font(int designPixelSize, bool bold)
         font.setWeight(QFont::Bold);
     return font;
 }
+
+double UiScale::rx()
+{
+    const SysManager* sys = SysManager::instance();
+    return sys ? sys->widthRatio() : 1.0;
+}
+
+double UiScale::ry()
+{
+    const SysManager* sys = SysManager::instance();
+    return sys ? sys->heightRatio() : 1.0;
+}

@@ -11,6 +11,9 @@ public:
     static int h(double designHeight);
     // Font pixel sizes and other sizes that follow the smaller of the two ratios.
     static int m(double designSize);
+    // The ratios themselves, for sizes kept fractional (pen widths).
+    static double rx();
+    static double ry();
     // The shared base font at a scaled pixel size.
     static QFont font(int designPixelSize, bool bold = false);
 };

@@ -11,3 +11,5 @@ bool saveImage(const QImage& image, const QString& path, int quality = -1);
 bool writeSelectionImages(const QDir& resources);
 // The main window's pictures, below <resources>/images.
 bool writeWindowImages(const QDir& resources);
+// The value controls' pictures (sliders, EQ strip fill, knob), below <resources>/images.
+bool writeControlImages(const QDir& resources);

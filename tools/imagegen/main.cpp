@@ -7,6 +7,11 @@
 //                                          connection indicator backdrops
 //   images/menu-file.png                   icon of the File button
 //   images/title-logo.png, about-logo.png  logos of the title bar and the about box
+//   images/h-slider-groove.png, h-slider-subpage.png, h-slider-handle.png
+//   images/slider-groove.png, slider-addpage.png, slider-handle.png
+//                                          slider pictures, horizontal and vertical
+//   images/eqslider-subpage.png            the EQ strip's fill below its handle
+//   images/knob.png                        the knob's cap, pointing to the arc's start
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -39,5 +44,6 @@ int main(int argc, char* argv[])
     const QDir resources(QString::fromLocal8Bit(argv[1]));
     bool ok = writeSelectionImages(resources);
     ok = writeWindowImages(resources) && ok;
+    ok = writeControlImages(resources) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,7 @@
+#include "widgets/RoleMenu.h"
+
+RoleMenu::RoleMenu(QWidget* parent)
+    : QMenu(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
