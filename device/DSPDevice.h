@@ -57,6 +57,17 @@ public:
     int loadedScene() const { return m_loadedScene; }
     void setLoadedScene(int scene) { m_loadedScene = scene; }
 
+    // Scene positions 0..9 (others are refused before anything is sent). Each waits for the
+    // processor's answer and keeps the bookkeeping (current scene, occupancy, loaded scene)
+    // only when it confirmed. Deleting the current scene makes a neighbour current and loads it.
+    bool saveScene(int pos);
+    bool loadScene(int pos);
+    bool deleteScene(int pos);
+    // A position's scene data (11908 bytes) from or to the processor, with the transfer's
+    // progress and a message on failure. A confirmed write marks the position occupied.
+    bool readSceneData(UCharBuffer* out, int pos);
+    bool writeSceneData(const UCharBuffer& data, int pos);
+
     DataTransfer* transfer() { return m_transfer; }
     // Commands queued and not yet finished (sent and answered, or failed).
     static int pendingCommands();
@@ -84,6 +95,13 @@ private slots:
     void doUpgradeTimeout();
 
 private:
+    // Sends a scene command for a valid position and waits; false for others.
+    bool sceneCommand(CmdCode code, int pos);
+    // After the current scene was deleted: the position that takes its place, or -1.
+    int replacementScene(int deleted) const;
+    // Selects the position the next scene-data transfer works on; a message when refused.
+    bool selectSceneSlot(int pos);
+
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
     CommandQueue* m_commands = nullptr;

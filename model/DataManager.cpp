@@ -595,33 +595,27 @@ bool DataManager::setCurrentScene(int pos)
     return ok;
 }
 
-// Saving, loading and deleting a position wait for the processor's answer. The bookkeeping
-// that follows a confirmed command (current scene, occupancy, selected position, re-selection
-// after a delete) belongs to the device connection and joins it with the scene box.
-bool DataManager::sendSceneCommand(CmdCode code, int pos)
+// Saving, loading and deleting a position wait for the processor's answer; the device
+// connection keeps the bookkeeping that follows a confirmed command.
+bool DataManager::saveScene(int pos)
 {
-    bool ok = false;
-    if (m_device && DspConfig::isScene(pos)) {
-        const quint32 position = quint32(pos);
-        ok = m_device->execCommand(code, &position, int(sizeof(position)));
-    }
+    const bool ok = m_device && m_device->saveScene(pos);
     emit paramStateChanged();
     return ok;
 }
 
-bool DataManager::saveScene(int pos)
-{
-    return sendSceneCommand(CmdSaveScene, pos);
-}
-
 bool DataManager::loadScene(int pos)
 {
-    return sendSceneCommand(CmdLoadScene, pos);
+    const bool ok = m_device && m_device->loadScene(pos);
+    emit paramStateChanged();
+    return ok;
 }
 
 bool DataManager::deleteScene(int pos)
 {
-    return sendSceneCommand(CmdDeleteScene, pos);
+    const bool ok = m_device && m_device->deleteScene(pos);
+    emit paramStateChanged();
+    return ok;
 }
 
 void DataManager::reloadParams()
@@ -640,7 +634,7 @@ bool DataManager::readSceneData(UCharBuffer* out, int pos)
         *out = p->sceneBytes();
         return true;
     }
-    return false;   // hand-off: DSPDevice reads a position's scene data
+    return m_device->readSceneData(out, pos);
 }
 
 bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
@@ -656,5 +650,8 @@ bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
         emit m_device->dspParaLoaded();
         return true;
     }
-    return false;   // hand-off: DSPDevice writes a position's scene data (then paramStateChanged)
+    if (!m_device->writeSceneData(data, pos))
+        return false;
+    emit paramStateChanged();
+    return true;
 }

@@ -135,8 +135,6 @@ private:
     const DspConfig* params() const;
     const DspConfig* flat() const;
     bool post(CmdCode code, const void* data, int size);
-    // A scene command for a position 0..9, waited for; emits paramStateChanged() either way.
-    bool sendSceneCommand(CmdCode code, int pos);
 
     // One band of one channel, as every band edit sends it; false when refused.
     bool sendBand(int chn, int band, int freq, double gain, double q);
