@@ -1,10 +1,13 @@
 #pragma once
 
+#include "device/SceneFile.h"
+
 #include <QObject>
 #include <QSettings>
 
 // The user's lasting choices (interface language and EQ editing mode) in the per-user
-// settings store, written through at once so that a crash loses nothing.
+// settings store, written through at once so that a crash loses nothing; and the scene
+// actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
 {
     Q_OBJECT
@@ -24,7 +27,32 @@ public:
     int eqTypeSetting();
     void setEqTypeSetting(int eqType);
 
+    // A scene file checked against the selected model; position -1 when it is not one.
+    static scenefile::Entry readSceneFile(const QString& path);
+    // Writes a scene file for the selected model (replacing the target only when complete).
+    static bool writeSceneFile(const QString& path, const UCharBuffer& data, int position);
+
+    // The default scene (the processor's current scene).
+    void loadDefaultScene();
+    void saveAsDefaultScene();
+    void delDefaultScene();
+    // Scene files: one scene into a position (or the interface while no processor is
+    // connected), one scene to a file, every file into its position, every scene to files.
+    void importScene();
+    void exportScene();
+    void importAllScene();
+    void exportAllScene();
+
+    // Scales the pauses that keep each step's message readable (1 = as designed).
+    static void setMessagePauseScale(double scale);
+
 private:
+    void exportLiveScene();
+    void exportStoredScene();
+    void importIntoInterface();
+    // Loads the current scene again after it was overwritten, and reads the image back.
+    void refreshCurrentScene(int current);
+
     int readInt(const QString& key) const;
 
     QSettings m_settings;
