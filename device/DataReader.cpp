@@ -45,12 +45,18 @@ void DataReader::setDevice(const HidDeviceWeak& device)
 
 void DataReader::stop()
 {
+    HidDevicePtr device;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopRequested = true;
         m_woken = true;
         m_wake.notify_all();
+        device = m_device.lock();
     }
+    // A read in progress would otherwise hold the loop for up to its time-out.
+    if (device)
+        device->interruptRead();
+    device.reset();
     if (QThread::currentThread() == this)
         return;   // the loop ends when this call returns
     wait();

@@ -24,6 +24,10 @@ public:
     virtual int read(unsigned char* data, int length, int timeoutMs) = 0;
     // As hid_write: data[0] is the report ID; bytes written, -1 on error.
     virtual int write(const unsigned char* data, int length) = 0;
+    // Any thread: ends the read in progress, or else the next one, as a time-out, so that a
+    // stopping reader need not sit out its time-out. hidapi has no such call: its reads always
+    // run to their time-out, and this does nothing.
+    virtual void interruptRead() {}
 };
 
 class HidBackend

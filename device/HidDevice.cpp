@@ -34,7 +34,7 @@ bool pauseBeforeRetry(int ms)
 
 } // namespace
 
-HidDevice::HidDevice(unsigned short vendorId, unsigned short productId)
+HidDevice::HidDevice(unsigned short vendorId, unsigned short productId, int openPauseMs)
 {
     bool otherWasOpen = false;
     for (int attempt = 0; attempt < OpenAttempts; ++attempt) {
@@ -69,7 +69,7 @@ HidDevice::HidDevice(unsigned short vendorId, unsigned short productId)
         if (opened || !otherWasOpen)
             break;
         // Without pauses the remaining attempts would race through and open beside the old device.
-        if (attempt + 1 < OpenAttempts && !pauseBeforeRetry(OpenPauseMs))
+        if (attempt + 1 < OpenAttempts && !pauseBeforeRetry(openPauseMs))
             break;
     }
 }
@@ -91,6 +91,12 @@ int HidDevice::read(unsigned char* buffer, int length)
     if (!m_readHandle || !buffer || length <= 0)
         return -1;
     return m_readHandle->read(buffer, length, ReadTimeoutMs);
+}
+
+void HidDevice::interruptRead()
+{
+    if (m_readHandle)
+        m_readHandle->interruptRead();
 }
 
 int HidDevice::write(const UCharBuffer& buffer65)

@@ -15,9 +15,10 @@ class HidDevice
 {
 public:
     // Opens the device. While an earlier HidDevice is still open (a worker may hold it for up to
-    // one read time-out) it retries every 200 ms, up to 50 attempts; from attempt 46 on it opens
-    // regardless. The pauses run a local event loop when the calling thread has one.
-    HidDevice(unsigned short vendorId, unsigned short productId);
+    // one read time-out) it retries every openPauseMs (200 ms; tests of the retries shorten it),
+    // up to 50 attempts; from attempt 46 on it opens regardless. The pauses run a local event
+    // loop when the calling thread has one.
+    HidDevice(unsigned short vendorId, unsigned short productId, int openPauseMs = OpenPauseMs);
     ~HidDevice();
     HidDevice(const HidDevice&) = delete;
     HidDevice& operator=(const HidDevice&) = delete;
@@ -29,6 +30,8 @@ public:
     // Reader thread only: one input report of up to length bytes, waiting at most 1000 ms.
     // Bytes read, 0 on time-out, -1 on error or when not open.
     int read(unsigned char* buffer, int length);
+    // Any thread: cuts a read in progress short where the backend can (see HidHandle).
+    void interruptRead();
     // Writer thread only: writes the whole 65-byte output buffer (report ID first).
     // Bytes written, -1 on error or when not open.
     int write(const UCharBuffer& buffer65);

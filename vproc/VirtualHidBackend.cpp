@@ -20,6 +20,7 @@ public:
     {
         return m_link->write(*m_endpoint, data, length);
     }
+    void interruptRead() override { m_link->interruptRead(*m_endpoint); }
 
 private:
     std::shared_ptr<VirtualLink> m_link;

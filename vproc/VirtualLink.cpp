@@ -123,6 +123,10 @@ int VirtualLink::read(Endpoint& endpoint, unsigned char* data, int length, int t
             std::memcpy(data, report.constData(), size_t(n));
             return n;
         }
+        if (endpoint.interrupted) {
+            endpoint.interrupted = false;
+            return 0;
+        }
         if (!noTimeout && now >= deadline)
             return 0;
         // Sleep until the next report is due, new reports arrive, or the time is up.
@@ -136,6 +140,13 @@ int VirtualLink::read(Endpoint& endpoint, unsigned char* data, int length, int t
         else
             m_replyReady.wait_until(lock, deadline);
     }
+}
+
+void VirtualLink::interruptRead(Endpoint& endpoint)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    endpoint.interrupted = true;
+    m_replyReady.notify_all();
 }
 
 bool VirtualLink::isPlugged() const

@@ -40,6 +40,7 @@ public:
         };
         std::deque<Pending> queue;
         bool dead = false;        // the device went away under it
+        bool interrupted = false; // the next read ends at once as a time-out
         int dropped = 0;          // reports lost to a full queue
     };
 
@@ -54,6 +55,8 @@ public:
     void close(const std::shared_ptr<Endpoint>& endpoint);
     int write(Endpoint& endpoint, const unsigned char* data, int length);
     int read(Endpoint& endpoint, unsigned char* data, int length, int timeoutMs);
+    // Ends the endpoint's read in progress, or its next one, as a time-out.
+    void interruptRead(Endpoint& endpoint);
     int openHandles() const;
     int droppedReports() const;
 

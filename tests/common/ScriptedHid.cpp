@@ -26,6 +26,7 @@ public:
     {
         return m_owner->write(m_state.get(), data, length);
     }
+    void interruptRead() override { m_owner->interruptRead(m_state.get()); }
 
 private:
     ScriptedHid* m_owner;
@@ -172,7 +173,8 @@ int ScriptedHid::read(HandleState* state, unsigned char* data, int length, int t
     ++m_readCalls;
     enter(state);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    while (state->queue.isEmpty() && !m_unplugged && (m_holdReads || std::chrono::steady_clock::now() < deadline)) {
+    while (state->queue.isEmpty() && !m_unplugged && !state->interrupted
+           && (m_holdReads || std::chrono::steady_clock::now() < deadline)) {
         ++m_blockedReads;
         m_changed.notify_all();
         if (m_holdReads)
@@ -192,9 +194,26 @@ int ScriptedHid::read(HandleState* state, unsigned char* data, int length, int t
             result = std::min(length, int(input.bytes.size()));
             std::memcpy(data, input.bytes.constData(), size_t(result));
         }
+    } else {
+        state->interrupted = false;   // ended by the interruption, as a time-out
     }
     leave(state);
     return result;
+}
+
+void ScriptedHid::interruptRead(HandleState* state)
+{
+    // Not a call on the handle in the sense of overlaps(): it is meant to come from elsewhere.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    state->interrupted = true;
+    ++m_interrupts;
+    m_changed.notify_all();
+}
+
+int ScriptedHid::interrupts() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_interrupts;
 }
 
 int ScriptedHid::write(HandleState* state, const unsigned char* data, int length)

@@ -50,8 +50,9 @@ public:
     void setResponder(std::function<UCharBuffer(const UCharBuffer& written)> responder);
     // Echoes each written report (without its ID) back as input.
     void setLoopback();
-    // While held, a read waits for input (or unplug()) however long its time-out, so a test
-    // decides when the reader lets go of its device.
+    // While held, a read waits for input (or unplug(), or an interruption) however long its
+    // time-out, so a test decides when the reader lets go of its device. An interrupted read
+    // returns 0, as a time-out.
     void setHoldReads(bool hold);
     // What write() returns from now on (-2: the whole length, as a real write).
     void setWriteResult(int result);
@@ -66,6 +67,8 @@ public:
     QStringList events() const;
     // Calls that overlapped on one handle (a read and a write, or two of either): must stay 0.
     int overlaps() const;
+    // interruptRead() calls on any handle.
+    int interrupts() const;
     // Waits (sleeping) until a read is blocked waiting for input, up to ms.
     bool waitForBlockedRead(int ms) const;
 
@@ -77,6 +80,7 @@ private:
     struct HandleState {
         QList<Input> queue;
         int busy = 0;
+        bool interrupted = false;   // the read in progress, or the next, ends as a time-out
     };
     class Handle;
     friend class Handle;
@@ -85,6 +89,7 @@ private:
     int read(HandleState* state, unsigned char* data, int length, int timeoutMs);
     int write(HandleState* state, const unsigned char* data, int length);
     void close(HandleState* state);
+    void interruptRead(HandleState* state);
     void enter(HandleState* state);
     void leave(HandleState* state);
 
@@ -107,4 +112,5 @@ private:
     int m_exitCalls = 0;
     int m_overlaps = 0;
     int m_blockedReads = 0;
+    int m_interrupts = 0;
 };

@@ -4,6 +4,7 @@
 #include "device/WireRecords.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -22,8 +23,9 @@ struct ReaderRig {
     QList<Received> reports;
     int readErrors = 0;
 
-    explicit ReaderRig(bool withDevice = true)
+    explicit ReaderRig(bool withDevice = true, int idleMs = 1000)
     {
+        reader.setIdleInterval(idleMs);
         QObject::connect(&reader, &DataReader::dataRecieved, &receiver,
                          [this](UCharBuffer dat, bool bError) { reports.append({dat, bError}); });
         QObject::connect(&reader, &DataReader::readError, &receiver, [this] { ++readErrors; });
@@ -130,8 +132,8 @@ private slots:
     // Without a device the reader only idles; a device given later is read at once.
     void withoutDeviceNoReads()
     {
-        ReaderRig rig(false);
-        QTest::qWait(1500);
+        ReaderRig rig(false, 10);
+        QTest::qWait(150);                  // many idle pauses
         QCOMPARE(rig.hid.readCalls(), 0);
         QVERIFY(rig.reader.isRunning());
 
@@ -154,6 +156,31 @@ private slots:
         reader.stop();
         QVERIFY(reader.isFinished());
         QVERIFY2(clock.elapsed() < 60000, "stop() waited for the idle pause");
+    }
+
+    // stop() ends a read in progress where the backend can cut it short, instead of sitting out
+    // its time-out; here the read would never end by itself.
+    void stopInterruptsARead()
+    {
+        ReaderRig rig(false);
+        rig.hid.setHoldReads(true);
+        rig.reader.setDevice(rig.device);
+        QVERIFY(rig.hid.waitForBlockedRead(20000));
+
+        QThread* stopper = QThread::create([&rig] { rig.reader.stop(); });
+        stopper->start();
+        const bool stopped = stopper->wait(20000);
+        if (!stopped) {
+            rig.hid.unplug();   // let the stuck stop end before the test fails
+            stopper->wait();
+        }
+        delete stopper;
+        QVERIFY(stopped);
+        QVERIFY(rig.reader.isFinished());
+        QCOMPARE(rig.hid.interrupts(), 1);
+        QCoreApplication::sendPostedEvents();   // whatever the reader handed over
+        QCOMPARE(rig.reports.size(), 0);
+        QCOMPARE(rig.readErrors, 0);   // an interrupted read is a time-out, not an error
     }
 
     // A stop requested before the thread has got going still ends it.

@@ -154,6 +154,36 @@ private slots:
         QCOMPARE(commandOf(readReport(*handle, LongWaitMs)), quint32(CmdReadMicLevels));
     }
 
+    // A stopping reader interrupts its handle: a read without time-out ends as a time-out, one
+    // asked for after the interruption ends at once, and no report waiting is lost to it.
+    void anInterruptedReadEndsAsATimeOut()
+    {
+        auto writer = open();
+        auto reader = open();
+        std::atomic<int> got{-2};
+        QThread* thread = QThread::create([&] {
+            int n = -2;
+            readReport(*reader, -1, &n);   // blocks without a time-out
+            got = n;
+        });
+        thread->start();
+        QTRY_VERIFY(thread->isRunning());
+        reader->interruptRead();
+        QVERIFY(thread->wait(LongWaitMs));
+        delete thread;
+        QCOMPARE(got.load(), 0);
+
+        // An interruption before the read is kept for it; a report already there goes first.
+        QCOMPARE(writeReport(*writer, outputReport(CmdFactoryReset)), 65);
+        reader->interruptRead();
+        QCOMPARE(commandOf(readReport(*reader, -1)), quint32(CmdFactoryReset));
+        int n = -2;
+        readReport(*reader, -1, &n);
+        QCOMPARE(n, 0);
+        // The writer's handle was not interrupted: its copy of the reply is still there.
+        QCOMPARE(commandOf(readReport(*writer, 0)), quint32(CmdFactoryReset));
+    }
+
     void droppedRepliesNeverArrive()
     {
         auto handle = open();
