@@ -129,6 +129,12 @@ const DspConfig& DSPDevice::flatDefaults() const
     return *m_flatDefaults;
 }
 
+void DSPDevice::setLoadDelay(int ms)
+{
+    // Restarts a running timer with the new interval.
+    m_loadTimer->setInterval(qMax(0, ms));
+}
+
 int DSPDevice::pendingCommands()
 {
     return g_instance ? g_instance->m_commands->pending() : 0;

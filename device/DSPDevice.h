@@ -68,6 +68,11 @@ public:
     bool readSceneData(UCharBuffer* out, int pos);
     bool writeSceneData(const UCharBuffer& data, int pos);
 
+    // How long after a connection the configuration is read: 1000 ms, which gives the
+    // processor time to settle. Tests whose subject is not that wait shorten it; a load already
+    // scheduled is rescheduled with the new delay.
+    void setLoadDelay(int ms);
+
     DataTransfer* transfer() { return m_transfer; }
     // Commands queued and not yet finished (sent and answered, or failed).
     static int pendingCommands();

@@ -2,8 +2,11 @@
 
 // The parameter model on top of the virtual processor: a DSPDevice talking to a
 // VirtualHidBackend, the memento manager and the parameter facade, built in start-up order.
-// Header-only, because only the tests that link the whole tool use it.
+// The cable has no latency and the configuration is read right after a connection: what these
+// tests check is what the model sends and shows, not when. Header-only, because only the tests
+// that link the whole tool use it.
 
+#include "common/WaitUntil.h"
 #include "device/DSPDevice.h"
 #include "device/HidBackend.h"
 #include "model/DataManager.h"
@@ -30,9 +33,11 @@ struct ModelRig {
         : backend(inputs, outputs)
     {
         setHidBackend(&backend);
+        backend.setLatency(std::chrono::microseconds(0));
         if (plugged)
             backend.plug();
         device = std::make_unique<DSPDevice>(inputs, outputs);
+        device->setLoadDelay(0);
         mementos = std::make_unique<MementoManager>(outputs, inputs);
         data = std::make_unique<DataManager>(device.get());
     }
@@ -49,13 +54,13 @@ struct ModelRig {
     bool waitLoaded()
     {
         QSignalSpy loaded(device.get(), &DSPDevice::dspParaLoaded);
-        if (!QTest::qWaitFor([&] { return device->isConnected(); }, WaitMs))
+        if (!waitUntil([&] { return device->isConnected(); }, WaitMs))
             return false;
         return loaded.count() > 0 || loaded.wait(WaitMs);
     }
 
     // Waits until every queued command has been sent and answered.
-    bool drain() { return QTest::qWaitFor([] { return DSPDevice::pendingCommands() == 0; }, WaitMs); }
+    bool drain() { return waitUntil([] { return DSPDevice::pendingCommands() == 0; }, WaitMs); }
 
     // Starts a test from the defaults: image, EQ mode, no reports recorded.
     bool reset()

@@ -45,7 +45,8 @@ UCharBuffer chunkReply(quint32 command, quint32 offset, quint32 count, quint32 f
     return reply(command, &chunk, sizeof chunk);
 }
 
-// The request engine talking to the virtual processor through the real worker threads.
+// The request engine talking to the virtual processor through the real worker threads, on a
+// cable without latency unless a test gives it one.
 struct VirtualLinkFixture {
     VirtualHidBackend backend{8, 12};
     HidDevicePtr device;
@@ -54,6 +55,7 @@ struct VirtualLinkFixture {
     VirtualLinkFixture()
     {
         setHidBackend(&backend);
+        backend.setLatency(std::chrono::microseconds(0));
         backend.plug();
         device = std::make_shared<HidDevice>(VirtualHidBackend::VendorId, VirtualHidBackend::ProductId);
         engine = std::make_unique<DataTransfer>();
@@ -136,7 +138,8 @@ void TestDataTransfer::configLoadIsByteExact()
     QSignalSpy progress(link.engine.get(), &DataTransfer::progressChanged);
     // A read without buffer returns at once; the block arrives by signal.
     QVERIFY(link.engine->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, timeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, LongWaitMs);
+    QVERIFY(received.wait(LongWaitMs));
+    QCOMPARE(received.count(), 1);
 
     QCOMPARE(received.at(0).at(0).value<CmdCode>(), CmdReadConfig);
     QCOMPARE(received.at(0).at(1).value<UCharBuffer>(), image);
@@ -323,7 +326,8 @@ void TestDataTransfer::repeatedPollOnlyResendsTheOutstandingReport()
     // Once the processor answers, the one request completes once.
     link.backend.clearFaults();
     QVERIFY(link.engine->readData(CmdReadMicLevels, 40, nullptr, false, 1000));
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, LongWaitMs);
+    QVERIFY(received.wait(LongWaitMs));
+    QCOMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(1).value<UCharBuffer>().size(), 40);
     QCOMPARE(link.engine->outstanding(), 0);
 }

@@ -11,6 +11,7 @@
 #include "vproc/VirtualHidBackend.h"
 
 #include "common/RecordingDeviceUi.h"
+#include "common/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -27,18 +28,25 @@ constexpr int LongWaitMs = 60000;
 constexpr int Inputs = 8;
 constexpr int Outputs = 12;
 
-// The processor on its cable, the notice box and the device connection, in that order.
+// Whether the configuration is read right after a connection, or a second later as shipped.
+enum class LoadDelay { None, AsShipped };
+
+// The processor on its cable, the notice box and the device connection, in that order. The
+// cable has no latency: only the order of reports matters here, not their timing.
 struct DeviceFixture {
     RecordingDeviceUi ui;
     VirtualHidBackend backend{Inputs, Outputs};
     std::unique_ptr<DSPDevice> device;
 
-    explicit DeviceFixture(bool plugged = true)
+    explicit DeviceFixture(bool plugged = true, LoadDelay delay = LoadDelay::None)
     {
         setHidBackend(&backend);
+        backend.setLatency(std::chrono::microseconds(0));
         if (plugged)
             backend.plug();
         device = std::make_unique<DSPDevice>(Inputs, Outputs);
+        if (delay == LoadDelay::None)
+            device->setLoadDelay(0);
     }
     ~DeviceFixture()
     {
@@ -105,7 +113,7 @@ private slots:
 
 void TestDSPDevice::arrivalLoadsConfigurationOneSecondLater()
 {
-    DeviceFixture rig(false);
+    DeviceFixture rig(false, LoadDelay::AsShipped);
     const UCharBuffer expected = [&] {
         UCharBuffer bytes;
         rig.backend.withProcessor([&](VirtualProcessor& p) {
@@ -161,7 +169,7 @@ void TestDSPDevice::repeatedArrivalsOpenTheDeviceOnce()
 
 void TestDSPDevice::unplugDuringLoadThenReplugLoadsFromScratch()
 {
-    DeviceFixture rig;
+    DeviceFixture rig(true, LoadDelay::AsShipped);
     QSignalSpy loaded(rig.device.get(), &DSPDevice::dspParaLoaded);
     bool pulled = false;
     connect(rig.device->transfer(), &DataTransfer::progressChanged, this, [&](CmdCode, int cur, int) {
@@ -170,8 +178,7 @@ void TestDSPDevice::unplugDuringLoadThenReplugLoadsFromScratch()
             rig.backend.unplug();
         }
     });
-    QTRY_VERIFY_WITH_TIMEOUT(pulled, LongWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.device->isConnected(), LongWaitMs);
+    QVERIFY(waitUntil([&] { return pulled && !rig.device->isConnected(); }, LongWaitMs));
 
     QCOMPARE(rig.ui.lastMessage(), QStringLiteral("Device disconnected, waiting connect ..."));
     QVERIFY(rig.ui.calls.last().showOk);
@@ -309,7 +316,7 @@ void TestDSPDevice::postedCommandsAreSentOneAfterTheOther()
     const UCharBuffer second = bandRecord(2, 5, 500.0f);
     QVERIFY(rig.device->postCommand(CmdSetEqBand, first.constData(), int(first.size())));
     QVERIFY(rig.device->postCommand(CmdSetHighPass, second.constData(), int(second.size())));
-    QTRY_COMPARE_WITH_TIMEOUT(DSPDevice::pendingCommands(), 0, LongWaitMs);
+    QVERIFY(waitUntil([] { return DSPDevice::pendingCommands() == 0; }, LongWaitMs));
 
     QCOMPARE(rig.wireOrder({CmdSetEqBand, CmdSetHighPass}),
              (QList<quint32>{CmdSetEqBand, CmdSetEqBand, CmdSetHighPass}));

@@ -108,10 +108,11 @@ private slots:
         old.reset();                        // the connection lets go ...
         reader.setDevice(HidDeviceWeak());  // ... but the reader is inside a read
 
+        // Retries 50 ms apart: the waiting limit is more than two seconds away.
         HidDevicePtr fresh;
-        QThread* opener = QThread::create([&fresh] { fresh = std::make_shared<HidDevice>(0x2018, 0x0101); });
+        QThread* opener = QThread::create([&fresh] { fresh = std::make_shared<HidDevice>(0x2018, 0x0101, 50); });
         opener->start();
-        QTest::qWait(700);                  // a few 200 ms retries
+        QTest::qWait(200);                  // a few retries
         QVERIFY(opener->isRunning());
         QCOMPARE(hid.openCalls(), 2);       // only the old device's two handles
         QVERIFY(!oldWeak.expired());
@@ -133,7 +134,7 @@ private slots:
     {
         ScriptedHid hid;
         auto old = std::make_shared<HidDevice>(0x2018, 0x0101);
-        auto fresh = std::make_shared<HidDevice>(0x2018, 0x0101);   // about 9.2 s
+        auto fresh = std::make_shared<HidDevice>(0x2018, 0x0101, 5);   // 46 attempts 5 ms apart
         QVERIFY(fresh->isOpen());
         QCOMPARE(hid.openCalls(), 4);
         old.reset();
