@@ -13,3 +13,5 @@ bool writeSelectionImages(const QDir& resources);
 bool writeWindowImages(const QDir& resources);
 // The value controls' pictures (sliders, EQ strip fill, knob), below <resources>/images.
 bool writeControlImages(const QDir& resources);
+// The home page's pictures (switches, volume boxes, list arrow), below <resources>/images.
+bool writeHomeImages(const QDir& resources);

@@ -12,6 +12,11 @@
 //                                          slider pictures, horizontal and vertical
 //   images/eqslider-subpage.png            the EQ strip's fill below its handle
 //   images/knob.png                        the knob's cap, pointing to the arc's start
+//   images/combo-arrow.png                 the family lists' drop-down arrow
+//   images/gain-volume-on.png, gain-volume-off.png
+//                                          channel on/off switches
+//   images/volume-on.png, volume-mute.png  the volume boxes' speaker buttons
+//   images/main-volume-bg.png              the volume boxes' level bar backdrop
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -45,5 +50,6 @@ int main(int argc, char* argv[])
     bool ok = writeSelectionImages(resources);
     ok = writeWindowImages(resources) && ok;
     ok = writeControlImages(resources) && ok;
+    ok = writeHomeImages(resources) && ok;
     return ok ? 0 : 1;
 }
