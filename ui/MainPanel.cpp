@@ -2,12 +2,16 @@
 
 #include "app/SysManager.h"
 #include "device/DSPDevice.h"
+#include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
+#include "eq/EQWaveControler.h"
+#include "eq/WaveSwitchBox.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "widgets/UiScale.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -81,11 +85,24 @@ void MainPanel::resizeContents()
     m_sourceSelector->setMinimumSize(UiScale::w(218), UiScale::h(42));
     m_outputPanel->setMinimumHeight(UiScale::h(42));
     m_eqDisplay->resizeContents();
+    m_eqConfig->resizeContents();
+    m_eqWaveCtrler->resizeContents();
+    m_waveSwitcher->resizeContents();
 }
 
 void MainPanel::buildEqArea()
 {
-    // The EQ display at the top of the home page's place; the band editor goes beneath it.
+    // The home page's lower half until the home page exists: the display switches, then the
+    // EQ display with the band editor beneath it; the bypass and reset buttons above them.
+    m_eqWaveCtrler = new EQWaveControler(m_homePage);
+    m_eqWaveCtrler->setObjectName(QStringLiteral("m_pEQWaveCtrler"));
+    m_eqWaveCtrler->setFrameShape(QFrame::StyledPanel);
+    m_eqWaveCtrler->setFrameShadow(QFrame::Raised);
+
+    m_waveSwitcher = new WaveSwitchBox(m_homePage);
+    m_waveSwitcher->setFrameShape(QFrame::StyledPanel);
+    m_waveSwitcher->setFrameShadow(QFrame::Raised);
+
     m_eqFrame = new QFrame(m_homePage);
     m_eqFrame->setObjectName(QStringLiteral("EQConfigFrame"));
     m_eqFrame->setMinimumSize(100, 0);
@@ -94,36 +111,39 @@ void MainPanel::buildEqArea()
     eqLayout->setSpacing(0);
     eqLayout->setContentsMargins(0, 0, 0, 0);
     m_eqDisplay = new EQDisplayPanel(m_eqFrame);
+    m_eqDisplay->setObjectName(QStringLiteral("m_pEQDispPanel"));
     eqLayout->addWidget(m_eqDisplay);
+    m_eqConfig = new EQConfigPanel(m_eqFrame);
+    m_eqConfig->setObjectName(QStringLiteral("m_pEQCfgPanel"));
+    m_eqConfig->setFrameShape(QFrame::StyledPanel);
+    m_eqConfig->setFrameShadow(QFrame::Raised);
+    eqLayout->addWidget(m_eqConfig);
+
+    auto* eqRow = new QHBoxLayout;
+    eqRow->setObjectName(QStringLiteral("horizontalLayout"));
+    eqRow->setSpacing(2);
+    eqRow->addWidget(m_waveSwitcher);
+    eqRow->addWidget(m_eqFrame, 1);
 
     auto* homeLayout = new QVBoxLayout(m_homePage);
     homeLayout->setSpacing(2);
     homeLayout->setContentsMargins(0, 0, 0, 0);
-    homeLayout->addWidget(m_eqFrame);
-    homeLayout->addStretch(1);
+    homeLayout->addWidget(m_eqWaveCtrler, 0, Qt::AlignRight);
+    homeLayout->addLayout(eqRow, 1);
 
-    // Until the channel strip and the display switches exist, the first channel is selected
-    // at start, as the strip does, and the display shows the edited channels, as the switches
-    // do whenever the edited set changes.
+    // The display draws the channels whose switches are on.
+    connect(m_waveSwitcher, &WaveSwitchBox::stateChanged, this, &MainPanel::doWaveSwitchChanged);
+    // Until the channel strip exists, the first channel is selected at start, as the strip does.
     if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::eqChannelChanged, this, &MainPanel::doEqChannelsChanged);
         if (!dm->selectedChannel())
             dm->setSelectedChannel(dm->outputChannel(0));
-        doEqChannelsChanged();
     }
+    doWaveSwitchChanged();
 }
 
-void MainPanel::doEqChannelsChanged()
+void MainPanel::doWaveSwitchChanged()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
-    QVector<bool> states(m_eqDisplay->switchesState().size(), false);
-    for (const OutputChannel* c : dm->eqChannels()) {
-        if (c && c->index() < states.size())
-            states[c->index()] = true;
-    }
-    m_eqDisplay->setSwitchesState(states);
+    m_eqDisplay->setSwitchesState(m_waveSwitcher->states());
 }
 
 void MainPanel::syncDisplay()

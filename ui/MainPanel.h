@@ -2,9 +2,12 @@
 
 #include <QFrame>
 
+class EQConfigPanel;
 class EQDisplayPanel;
+class EQWaveControler;
 class MainWindow;
 class QStackedWidget;
+class WaveSwitchBox;
 
 // The content of the main window: the source selector and the output channel strip above a
 // stack of pages (home, measurement). One exists.
@@ -27,6 +30,10 @@ public:
     QWidget* measurePage() const { return m_measurePage; }
     // The response display, in the home page's place until the home page exists.
     EQDisplayPanel* eqDisplay() const { return m_eqDisplay; }
+    // The band editor, bypass buttons and display switches around it.
+    EQConfigPanel* eqConfig() const { return m_eqConfig; }
+    EQWaveControler* eqWaveControler() const { return m_eqWaveCtrler; }
+    WaveSwitchBox* waveSwitcher() const { return m_waveSwitcher; }
     // The page type last handed to doCurrentPageChanged().
     int pageType() const { return m_pageType; }
 
@@ -37,7 +44,8 @@ public slots:
 
 private:
     void buildEqArea();
-    void doEqChannelsChanged();
+    // Hands the display switches' states to the display.
+    void doWaveSwitchChanged();
 
     QFrame* m_sourceSelector = nullptr;
     QFrame* m_outputPanel = nullptr;
@@ -46,6 +54,9 @@ private:
     QStackedWidget* m_stack = nullptr;
     QFrame* m_eqFrame = nullptr;
     EQDisplayPanel* m_eqDisplay = nullptr;
+    EQConfigPanel* m_eqConfig = nullptr;
+    EQWaveControler* m_eqWaveCtrler = nullptr;
+    WaveSwitchBox* m_waveSwitcher = nullptr;
     MainWindow* m_mainWindow = nullptr;
     int m_pageType = 2;
 };

@@ -257,6 +257,7 @@ void Slider::mousePressEvent(QMouseEvent* event)
     if (m_handle.contains(p)) {
         m_dragging = true;
         m_dragOffset = p - handleCentre();
+        m_dragPosition = position(m_value);
     }
     event->accept();
 }
@@ -267,10 +268,11 @@ void Slider::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPoint c = event->position().toPoint() - m_dragOffset;
     const int along = horizontal() ? c.x() : c.y();
-    // A move that leaves the handle where it is keeps the value: the pixel grid cannot say
-    // more precisely where the value sits within its pixel.
-    if (along == position(m_value))
+    // A move within the pixel of the last one keeps the value: the pixel grid cannot say more
+    // precisely where the value sits within its pixel.
+    if (along == m_dragPosition)
         return;
+    m_dragPosition = along;
     double v = horizontal() ? m_minimum + (along - m_track.left() - 1) * m_valuePerPixel
                             : m_minimum + (m_track.bottom() + 1 - along) * m_valuePerPixel;
     v = std::clamp(v, m_minimum, std::max(m_minimum, m_maximum));

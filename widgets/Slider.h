@@ -83,6 +83,7 @@ private:
     QMargins m_grooveMargins;
     QMargins m_handleMargins;
     QPoint m_dragOffset;
+    int m_dragPosition = 0;   // track pixel of the drag's last value
     QImage m_pageAfterImage;
     QImage m_pageBeforeImage;
     QImage m_handleImage;

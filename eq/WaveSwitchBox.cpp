@@ -1,0 +1,111 @@
+#include "eq/WaveSwitchBox.h"
+
+#include "eq/ChannelColor.h"
+#include "eq/WaveSwitchButton.h"
+#include "model/DataManager.h"
+#include "model/OutputChannel.h"
+#include "widgets/UiScale.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChannelButtons = 12;
+
+} // namespace
+
+WaveSwitchBox::WaveSwitchBox(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("WaveSwitchBox"));
+    m_topLayout = new QVBoxLayout(this);
+    m_topLayout->setObjectName(QStringLiteral("top_v_layout"));
+    m_topLayout->setSpacing(0);
+    m_topLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_pTitlePad = new QFrame(this);
+    m_pTitlePad->setObjectName(QStringLiteral("m_pTitlePad"));
+    m_titleLayout = new QVBoxLayout(m_pTitlePad);
+    m_titleLayout->setObjectName(QStringLiteral("title_v_layout"));
+    m_pChLabel = new QLabel(m_pTitlePad);
+    m_pChLabel->setObjectName(QStringLiteral("m_pChLabel"));
+    m_pDispLabel = new QLabel(m_pTitlePad);
+    m_pDispLabel->setObjectName(QStringLiteral("m_pDispLabel"));
+    m_titleLayout->addWidget(m_pChLabel);
+    m_titleLayout->addWidget(m_pDispLabel);
+    m_topLayout->addWidget(m_pTitlePad);
+
+    const DataManager* dm = DataManager::instance();
+    const int outputs = dm ? dm->outputCount() : kChannelButtons;
+    for (int i = 0; i < kChannelButtons; ++i) {
+        auto* button = new WaveSwitchButton(this);
+        button->setObjectName(QStringLiteral("m_pChn%1Btn").arg(i + 1));
+        m_topLayout->addWidget(button);
+        m_allButtons.append(button);
+        if (i >= outputs) {
+            button->hide();
+            continue;
+        }
+        button->setCheckable(true);
+        button->setColor(channelColor(i));
+        connect(button, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
+        m_buttons.append(button);
+    }
+    m_topLayout->addStretch(1);   // the switches stay together under the title
+    if (dm)
+        connect(dm, &DataManager::eqChannelChanged, this, &WaveSwitchBox::doEQChnChanged);
+    retranslate();
+    resizeContents();
+    doEQChnChanged();
+}
+
+QVector<bool> WaveSwitchBox::states() const
+{
+    QVector<bool> result;
+    for (const WaveSwitchButton* button : m_buttons)
+        result.append(button->isChecked());
+    return result;
+}
+
+void WaveSwitchBox::doEQChnChanged()
+{
+    for (WaveSwitchButton* button : std::as_const(m_buttons))
+        button->setChecked(false);
+    if (const DataManager* dm = DataManager::instance()) {
+        for (const OutputChannel* c : dm->eqChannels()) {
+            if (c && c->index() < m_buttons.size())
+                m_buttons.at(c->index())->setChecked(true);
+        }
+    }
+    emit stateChanged();
+}
+
+void WaveSwitchBox::retranslate()
+{
+    m_pChLabel->setText(tr("CH"));
+    m_pDispLabel->setText(tr("DISPLAY"));
+    for (int i = 0; i < m_allButtons.size(); ++i)
+        m_allButtons.at(i)->setText(tr("CH%1").arg(i + 1));
+}
+
+void WaveSwitchBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void WaveSwitchBox::resizeContents()
+{
+    setMinimumWidth(UiScale::w(58));
+    for (WaveSwitchButton* button : std::as_const(m_buttons))
+        button->setFont(UiScale::font(11));
+    m_pChLabel->setFont(UiScale::font(13, true));
+    m_pDispLabel->setFont(UiScale::font(9, true));
+    m_pTitlePad->setMinimumHeight(UiScale::h(46));
+    m_titleLayout->setSpacing(0);
+    m_titleLayout->setContentsMargins(UiScale::w(8), 0, 0, 0);
+    m_topLayout->setContentsMargins(0, 0, 0, 0);
+}

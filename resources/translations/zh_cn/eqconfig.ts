@@ -1,0 +1,41 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>EQWaveControler</name>
+    <message>
+        <source>CH%1</source>
+        <translation>通道%1</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <translation>直通</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>复位</translation>
+    </message>
+</context>
+<context>
+    <name>WaveSwitchBox</name>
+    <message>
+        <source>CH</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>DISPLAY</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>CH%1</source>
+        <translation>通道%1</translation>
+    </message>
+</context>
+<context>
+    <name>EQdBRule</name>
+    <message>
+        <source>Freq</source>
+        <translation>频率</translation>
+    </message>
+</context>
+</TS>
