@@ -1,13 +1,15 @@
 #include "eq/EQDisplayPainter.h"
 
 #include "eq/ChannelColor.h"
+#include "eq/CurveFill.h"
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 using response::Element;
 
@@ -20,12 +22,19 @@ const QColor ScaleColor(Qt::black);
 const QColor ReadoutBacking(255, 255, 255, 230);
 constexpr int FillAlpha = 30;
 constexpr int DbStep = 5;
+// Any row far enough below the top that a band box above its marker lies fully inside.
+constexpr int SpriteRow = 4096;
 
 int t(double v) { return int(v); }   // design sizes truncate toward zero
 
 QString text(const char* source)
 {
     return QCoreApplication::translate("EQDisplayPanel", source);
+}
+
+QString tagText(int element)
+{
+    return text(element == response::HighPass ? "HPF" : "LPF");
 }
 
 } // namespace
@@ -45,27 +54,32 @@ const QVector<int>& EQDisplayPainter::tickFrequencies()
 }
 
 EQDisplayPainter::EQDisplayPainter(QPainter* painter, const response::Geometry& g, const eqdisplay::Ratios& r,
-                                   const QFont& font, const QSize& size)
-    : m_p(painter), m_g(g), m_r(r), m_font(font), m_metrics(font), m_size(size)
+                                   const QFont& font, const QSize& size, Cache* cache)
+    : m_p(painter), m_g(g), m_r(r), m_font(font), m_metrics(font), m_size(size), m_cache(cache)
 {
+    m_dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
     m_bottom = t(m_g.row(response::BottomDb));
     m_top = t(m_g.row(response::TopDb));
 }
 
+QRect EQDisplayPainter::plotClip() const
+{
+    const int x20 = t(m_g.x20);
+    return QRect(x20, m_top, t(m_g.curveRight - m_g.x20), m_bottom - m_top + 1);
+}
+
 void EQDisplayPainter::paint(const QVector<Channel>& channels)
 {
+    prepareCache();
     m_p->save();
     m_p->setFont(m_font);
-    drawPlotBackground();
-    drawDbScale();
-    drawFrequencyScale();
+    m_p->drawImage(QPoint(0, 0), m_cache->m_scales);
 
-    // In layers, each with the channels in order (later over earlier): every curve, then the
+    // In layers, each with the channels in order (later over earlier): the curves, then the
     // band markers, then the high- and low-pass tags, last the readout. So no curve covers a
     // marker, no band box a filter tag, and nothing the selected element's numbers.
     m_p->setRenderHint(QPainter::Antialiasing, true);
-    for (const Channel& c : channels)
-        drawCurve(c);
+    drawCurves(channels);
     for (const Channel& c : channels)
         drawMarkers(c, false);
     for (const Channel& c : channels)
@@ -77,14 +91,75 @@ void EQDisplayPainter::paint(const QVector<Channel>& channels)
     m_p->restore();
 }
 
-void EQDisplayPainter::drawPlotBackground()
+// ---- the cache ----
+
+void EQDisplayPainter::prepareCache()
 {
-    m_p->fillRect(QRectF(QPointF(m_g.gridLeft, m_g.row(response::TopDb)),
-                         QPointF(m_g.gridRight, m_g.row(response::BottomDb))),
-                  PlotBackground);
+    const QString key = QStringLiteral("%1x%2@%3 %4/%5/%6 %7 %8 %9")
+                            .arg(m_size.width()).arg(m_size.height()).arg(m_dpr)
+                            .arg(m_r.rx).arg(m_r.ry).arg(m_r.rm)
+                            .arg(m_font.key(), tagText(response::HighPass), tagText(response::LowPass));
+    if (key == m_cache->m_key)
+        return;
+    m_cache->m_key = key;
+
+    QImage& scales = m_cache->m_scales;
+    scales = QImage(int(std::ceil(m_size.width() * m_dpr)), int(std::ceil(m_size.height() * m_dpr)),
+                    QImage::Format_ARGB32_Premultiplied);
+    scales.setDevicePixelRatio(m_dpr);
+    scales.fill(Qt::transparent);
+    {
+        QPainter p(&scales);
+        p.setFont(m_font);
+        drawPlotBackground(p);
+        drawDbScale(p);
+        drawFrequencyScale(p);
+    }
+
+    const QPoint origin(0, 0);
+    m_cache->m_dot = Sprite::make(origin, dotBounds(origin), m_dpr, [&](QPainter& p) { drawDot(p, origin); });
+    const QPoint boxAnchor(0, SpriteRow);
+    m_cache->m_boxes.clear();
+    for (int j = 0; j < response::EqBandCount; ++j) {
+        m_cache->m_boxes.append(Sprite::make(boxAnchor, boxBounds(boxAnchor, j), m_dpr, [&](QPainter& p) {
+            p.setFont(m_font);
+            drawBandBox(p, boxAnchor, j);
+        }));
+    }
+    // Filter markers always sit on the 0 dB row.
+    const QPoint tagAnchor(0, t(m_g.zeroRow));
+    for (int k = 0; k < 2; ++k) {
+        const int element = response::HighPass + k;
+        m_cache->m_tags[k] = Sprite::make(tagAnchor, tagBounds(tagAnchor, element), m_dpr, [&](QPainter& p) {
+            p.setFont(m_font);
+            drawFilterTag(p, tagAnchor, element);
+        });
+    }
+    m_cache->m_rings.clear();
 }
 
-void EQDisplayPainter::drawDbScale()
+const Sprite& EQDisplayPainter::ring(const QColor& color)
+{
+    auto it = m_cache->m_rings.find(color.rgba());
+    if (it == m_cache->m_rings.end()) {
+        const QPoint origin(0, 0);
+        it = m_cache->m_rings.insert(color.rgba(), Sprite::make(origin, ringBounds(origin), m_dpr, [&](QPainter& p) {
+            drawRing(p, origin, color);
+        }));
+    }
+    return *it;
+}
+
+// ---- scales ----
+
+void EQDisplayPainter::drawPlotBackground(QPainter& p) const
+{
+    p.fillRect(QRectF(QPointF(m_g.gridLeft, m_g.row(response::TopDb)),
+                      QPointF(m_g.gridRight, m_g.row(response::BottomDb))),
+               PlotBackground);
+}
+
+void EQDisplayPainter::drawDbScale(QPainter& p) const
 {
     const int right = t(m_g.gridLeft - 4 * m_r.rx);
     const int left = t(right - 8 * m_r.rx);
@@ -95,120 +170,172 @@ void EQDisplayPainter::drawDbScale()
     for (int dB = int(response::BottomDb); dB <= int(response::TopDb); ++dB) {
         const int z = t(m_g.row(dB));
         const bool major = dB % DbStep == 0;
-        m_p->setPen(scalePen);
-        m_p->drawLine(t(right - (major ? 6 : 3) * m_r.rx), z, right, z);
+        p.setPen(scalePen);
+        p.drawLine(t(right - (major ? 6 : 3) * m_r.rx), z, right, z);
         if (!major)
             continue;
         const QRect box(t(left - 20 * m_r.rx), z - fh / 2, t(20 * m_r.rm), fh);
-        m_p->drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
-        m_p->setPen(gridPen);
-        m_p->drawLine(m_g.gridLeft, z, m_g.gridRight, z);
+        p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(dB));
+        p.setPen(gridPen);
+        p.drawLine(m_g.gridLeft, z, m_g.gridRight, z);
     }
-    m_p->setPen(gridPen);
-    const QPointF top(0, m_g.row(response::TopDb));
-    const QPointF bottom(0, m_g.row(response::BottomDb));
+    p.setPen(gridPen);
+    const double top = m_g.row(response::TopDb);
+    const double bottom = m_g.row(response::BottomDb);
     for (int x : {m_g.gridLeft, m_g.gridRight})
-        m_p->drawLine(QPointF(x, top.y()), QPointF(x, bottom.y()));
+        p.drawLine(QPointF(x, top), QPointF(x, bottom));
 }
 
-void EQDisplayPainter::drawFrequencyScale()
+void EQDisplayPainter::drawFrequencyScale(QPainter& p) const
 {
     const int fh = m_metrics.height();
     const int labelWidth = t(40 * m_r.rx);
-    m_p->setPen(QPen(ScaleColor, 1));
+    p.setPen(QPen(ScaleColor, 1));
     for (int f : tickFrequencies()) {
         const int a = t(m_g.column(f));
         if (labelFrequencies().contains(f)) {
-            m_p->drawLine(a, m_bottom, a, t(m_bottom + 6 * m_r.ry));
+            p.drawLine(a, m_bottom, a, t(m_bottom + 6 * m_r.ry));
             const QRect box(a - labelWidth / 2, m_bottom, labelWidth, t(13 * m_r.ry + fh));
-            m_p->drawText(box, Qt::AlignCenter, QString::number(f));
+            p.drawText(box, Qt::AlignCenter, QString::number(f));
         } else {
-            m_p->drawLine(a, m_bottom, a, t(m_bottom + 3 * m_r.ry));
+            p.drawLine(a, m_bottom, a, t(m_bottom + 3 * m_r.ry));
         }
     }
 }
 
-void EQDisplayPainter::drawCurve(const Channel& c)
+// ---- marker pictures ----
+
+QRect EQDisplayPainter::dotBounds(const QPoint& marker) const
 {
-    const QColor color = channelColor(c.index);
-    const int x20 = t(m_g.x20);
-    const QRect plot(x20, m_top, t(m_g.curveRight - m_g.x20), m_bottom - m_top + 1);
-    m_p->setClipRect(plot);
+    const int reach = t(4 * m_r.ry) + 2;
+    return QRect(marker.x() - reach, marker.y() - reach, 2 * reach + 1, 2 * reach + 1);
+}
 
-    m_p->setPen(QPen(color, 1));
-    m_p->drawLine(QPointF(m_g.curveLeft, m_g.zeroRow), QPointF(m_g.gridRight, m_g.zeroRow));
+void EQDisplayPainter::drawDot(QPainter& p, const QPoint& marker) const
+{
+    const int radius = t(4 * m_r.ry);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(MarkerPurple);
+    p.drawEllipse(QPointF(marker), radius, radius);
+}
 
-    QPolygonF outline = response::combinedCurve(m_g, c.elements);
-    if (!outline.isEmpty()) {
-        outline.prepend(QPointF(m_g.curveLeft, m_bottom));
-        outline.append(QPointF(m_g.curveRight, m_bottom));
-        m_p->drawPolyline(outline);
-        QColor fill = color;
+QRect EQDisplayPainter::boxBounds(const QPoint& marker, int element) const
+{
+    const int side = t(12 * m_r.rx);
+    const int overflow = std::max(0, m_metrics.horizontalAdvance(QString::number(element + 1)) - side) / 2;
+    const int left = marker.x() - side / 2 - overflow - 2;
+    const int top = t(marker.y() - 26 * m_r.ry) - 2;
+    return QRect(left, top, side + 2 * overflow + 4, marker.y() + 2 - top);
+}
+
+void EQDisplayPainter::drawBandBox(QPainter& p, const QPoint& marker, int element) const
+{
+    const int side = t(12 * m_r.rx);
+    const QRect box(marker.x() - side / 2, t(marker.y() - 26 * m_r.ry), side, side);
+    p.setPen(MarkerPurple);
+    p.setBrush(MarkerPurple);
+    p.drawLine(QPointF(box.x() + side / 2.0, box.y() + side / 2.0), marker);
+    p.drawRoundedRect(box, t(3 * m_r.ry), 25, Qt::RelativeSize);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, QString::number(element + 1));
+}
+
+QRect EQDisplayPainter::tagBounds(const QPoint& marker, int element) const
+{
+    const int w = t(30 * m_r.rx);
+    const int h = t(16 * m_r.ry);
+    const int overflow = std::max(0, m_metrics.horizontalAdvance(tagText(element)) - w) / 2;
+    const int left = marker.x() - w / 2 - overflow - 2;
+    const int top = std::min(t(m_g.zeroRow - h / 2.0 - 26 * m_r.ry), marker.y()) - 2;
+    const int bottom = std::max(top + h + 2, marker.y()) + 2;
+    return QRect(left, top, w + 2 * overflow + 4, bottom - top + 1);
+}
+
+void EQDisplayPainter::drawFilterTag(QPainter& p, const QPoint& marker, int element) const
+{
+    const int w = t(30 * m_r.rx);
+    const int h = t(16 * m_r.ry);
+    const QRect box(marker.x() - w / 2, t(m_g.zeroRow - h / 2.0 - 26 * m_r.ry), w, h);
+    p.setPen(MarkerPurple);
+    p.setBrush(MarkerPurple);
+    p.drawLine(QPointF(box.x() + w / 2.0, box.y() + h / 2.0), marker);
+    p.drawRoundedRect(box, t(3 * m_r.ry), 25, Qt::RelativeSize);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignCenter, tagText(element));
+}
+
+QRect EQDisplayPainter::ringBounds(const QPoint& marker) const
+{
+    const int reach = t(10 * m_r.ry) + int(std::ceil(m_r.ry)) + 2;
+    return QRect(marker.x() - reach, marker.y() - reach, 2 * reach + 1, 2 * reach + 1);
+}
+
+void EQDisplayPainter::drawRing(QPainter& p, const QPoint& marker, const QColor& color) const
+{
+    const int radius = t(10 * m_r.ry);
+    p.setPen(QPen(color, 2 * m_r.ry));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(marker), radius, radius);
+}
+
+// ---- per repaint ----
+
+void EQDisplayPainter::drawCurves(const QVector<Channel>& channels)
+{
+    const int n = int(channels.size());
+    auto& rows = m_cache->m_rows;
+    rows.resize(size_t(n));
+    std::vector<curvefill::Curve> fills;
+    for (int i = 0; i < n; ++i) {
+        response::combinedRows(m_g, channels[i].elements, &rows[size_t(i)]);
+        QColor fill = channelColor(channels[i].index);
         fill.setAlpha(FillAlpha);
-        m_p->setPen(Qt::NoPen);
-        m_p->setBrush(fill);
-        m_p->drawPolygon(outline);
-        m_p->setBrush(Qt::NoBrush);
+        fills.push_back({fill, rows[size_t(i)].data(), m_g.curveLeft, int(rows[size_t(i)].size())});
+    }
+
+    const QRect clip = plotClip();
+    m_p->setClipRect(clip);
+    // Each fill runs from its curve down to the bottom row; all of them in one picture.
+    curvefill::build(&m_cache->m_fill, clip, m_dpr, fills);
+    m_p->drawImage(clip.topLeft(), m_cache->m_fill);
+
+    QPolygonF outline;
+    for (int i = 0; i < n; ++i) {
+        const QColor color = channelColor(channels[i].index);
+        m_p->setPen(QPen(color, 1));
+        m_p->drawLine(QPointF(m_g.curveLeft, m_g.zeroRow), QPointF(m_g.gridRight, m_g.zeroRow));
+        const std::vector<double>& r = rows[size_t(i)];
+        if (r.empty())
+            continue;
+        outline.resize(int(r.size()) + 2);
+        outline[0] = QPointF(m_g.curveLeft, m_bottom);
+        for (int k = 0; k < int(r.size()); ++k)
+            outline[k + 1] = QPointF(m_g.curveLeft + k, r[size_t(k)]);
+        outline[int(r.size()) + 1] = QPointF(m_g.curveRight, m_bottom);
+        m_p->drawPolyline(outline);
     }
     m_p->setClipping(false);
 }
 
 void EQDisplayPainter::drawMarkers(const Channel& c, bool filters)
 {
-    const QColor color = channelColor(c.index);
-    for (int j = filters ? response::HighPass : 0; j < (filters ? response::ElementCount : response::EqBandCount); ++j) {
+    const int first = filters ? response::HighPass : 0;
+    const int end = filters ? response::ElementCount : response::EqBandCount;
+    for (int j = first; j < end; ++j) {
         const Element& e = c.elements[size_t(j)];
         if (!eqdisplay::hasMarker(e, j))
             continue;
         const QPoint marker = eqdisplay::markerPoint(m_g, e, j);
-        const bool filter = filters;
-        if (filter)
-            drawFilterTag(marker, j);
-        drawDot(marker);
-        if (filter) {
-            const int radius = t(10 * m_r.ry);
-            m_p->setPen(QPen(color, 2 * m_r.ry));
-            m_p->setBrush(Qt::NoBrush);
-            m_p->drawEllipse(QPointF(marker), radius, radius);
-        }
+        if (filters)
+            m_cache->m_tags[j - response::HighPass].drawAt(m_p, marker);
+        m_cache->m_dot.drawAt(m_p, marker);
+        if (filters)
+            ring(channelColor(c.index)).drawAt(m_p, marker);
         if (j == c.selectedElement)
             drawSelection(c, j, marker);
-        else if (!filter)
-            drawBandBox(marker, j);
+        else if (!filters)
+            m_cache->m_boxes[j].drawAt(m_p, marker);
     }
-}
-
-void EQDisplayPainter::drawFilterTag(const QPoint& marker, int element)
-{
-    const int w = t(30 * m_r.rx);
-    const int h = t(16 * m_r.ry);
-    const QRect box(marker.x() - w / 2, t(m_g.zeroRow - h / 2.0 - 26 * m_r.ry), w, h);
-    m_p->setPen(MarkerPurple);
-    m_p->setBrush(MarkerPurple);
-    m_p->drawLine(QPointF(box.x() + w / 2.0, box.y() + h / 2.0), marker);
-    m_p->drawRoundedRect(box, t(3 * m_r.ry), 25, Qt::RelativeSize);
-    m_p->setPen(Qt::white);
-    m_p->drawText(box, Qt::AlignCenter, text(element == response::HighPass ? "HPF" : "LPF"));
-}
-
-void EQDisplayPainter::drawBandBox(const QPoint& marker, int element)
-{
-    const int side = t(12 * m_r.rx);
-    const QRect box(marker.x() - side / 2, t(marker.y() - 26 * m_r.ry), side, side);
-    m_p->setPen(MarkerPurple);
-    m_p->setBrush(MarkerPurple);
-    m_p->drawLine(QPointF(box.x() + side / 2.0, box.y() + side / 2.0), marker);
-    m_p->drawRoundedRect(box, t(3 * m_r.ry), 25, Qt::RelativeSize);
-    m_p->setPen(Qt::white);
-    m_p->drawText(box, Qt::AlignCenter, QString::number(element + 1));
-}
-
-void EQDisplayPainter::drawDot(const QPoint& marker)
-{
-    const int radius = t(4 * m_r.ry);
-    m_p->setPen(QPen(Qt::white, 1));
-    m_p->setBrush(MarkerPurple);
-    m_p->drawEllipse(QPointF(marker), radius, radius);
 }
 
 void EQDisplayPainter::drawSelection(const Channel& c, int element, const QPoint& marker)
@@ -222,7 +349,7 @@ void EQDisplayPainter::drawSelection(const Channel& c, int element, const QPoint
 
     // The element's own shape, under the plot clip.
     const Element& e = c.elements[size_t(element)];
-    m_p->setClipRect(QRect(t(m_g.x20), m_top, t(m_g.curveRight - m_g.x20), m_bottom - m_top + 1));
+    m_p->setClipRect(plotClip());
     m_p->setPen(QPen(color, 1));
     if (filter) {
         m_p->drawPolyline(response::filterCurve(m_g, e, element));
@@ -247,8 +374,7 @@ void EQDisplayPainter::drawReadout(const Channel& c)
     lines << text("F: %1").arg(double(e.frequency), 0, 'g', 6);
     QPoint origin;
     const int step = t(12 * m_r.ry);
-    const bool filter = eqdisplay::isFilter(element);
-    if (filter) {
+    if (eqdisplay::isFilter(element)) {
         origin = QPoint(t(marker.x() - 16 * m_r.rx), t(m_g.zeroRow + 25 * m_r.ry));
     } else {
         lines << text("G: %1").arg(locale.toString(e.gain, 'f', 1));

@@ -2,15 +2,20 @@
 
 #include "eq/EQDisplayMarkers.h"
 #include "eq/ResponseMath.h"
+#include "eq/Sprite.h"
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QSize>
 #include <QVector>
 
+#include <vector>
+
 class QPainter;
 
-// Draws the EQ display for one repaint: the dB grid and both scales, then every shown channel's
+// Draws the EQ display for one repaint: the dB grid and both scales, every shown channel's
 // combined curve with its fill, its markers, the selected element's circle and own shape, and
 // last the selected element's readout. Knows no widget and no facade: the display hands it the
 // geometry, the ratios and the channels' elements.
@@ -24,25 +29,57 @@ public:
         int selectedElement = -1;               // 0..32 when this channel holds the selection
     };
 
+    // Pictures kept from one repaint to the next: the scales with the grid and the markers.
+    // Redrawn when the size, the pixel ratio, the window ratios, the font or the language
+    // change. One per display.
+    class Cache
+    {
+    public:
+        void clear() { m_key.clear(); }
+
+    private:
+        friend class EQDisplayPainter;
+        QString m_key;
+        QImage m_scales;
+        Sprite m_dot;
+        QVector<Sprite> m_boxes;
+        Sprite m_tags[2];
+        QHash<QRgb, Sprite> m_rings;
+        QImage m_fill;
+        std::vector<std::vector<double>> m_rows;
+    };
+
     // Label frequencies carry a number under their tick; the others only a short tick.
     static const QVector<int>& labelFrequencies();
     static const QVector<int>& tickFrequencies();
 
     EQDisplayPainter(QPainter* painter, const response::Geometry& g, const eqdisplay::Ratios& r,
-                     const QFont& font, const QSize& size);
+                     const QFont& font, const QSize& size, Cache* cache);
 
     void paint(const QVector<Channel>& channels);
 
 private:
-    void drawPlotBackground();
-    void drawDbScale();
-    void drawFrequencyScale();
-    void drawCurve(const Channel& c);
+    void prepareCache();
+    QRect plotClip() const;
+
+    // What the cache holds, drawn into any painter.
+    void drawPlotBackground(QPainter& p) const;
+    void drawDbScale(QPainter& p) const;
+    void drawFrequencyScale(QPainter& p) const;
+    QRect dotBounds(const QPoint& marker) const;
+    void drawDot(QPainter& p, const QPoint& marker) const;
+    QRect boxBounds(const QPoint& marker, int element) const;
+    void drawBandBox(QPainter& p, const QPoint& marker, int element) const;
+    QRect tagBounds(const QPoint& marker, int element) const;
+    void drawFilterTag(QPainter& p, const QPoint& marker, int element) const;
+    QRect ringBounds(const QPoint& marker) const;
+    void drawRing(QPainter& p, const QPoint& marker, const QColor& color) const;
+    const Sprite& ring(const QColor& color);
+
+    // Per repaint.
+    void drawCurves(const QVector<Channel>& channels);
     // The band markers, or the high- and low-pass markers with their tags.
     void drawMarkers(const Channel& c, bool filters);
-    void drawFilterTag(const QPoint& marker, int element);
-    void drawBandBox(const QPoint& marker, int element);
-    void drawDot(const QPoint& marker);
     void drawSelection(const Channel& c, int element, const QPoint& marker);
     // The selected element's numbers, kept inside the widget and off the frequency labels.
     void drawReadout(const Channel& c);
@@ -53,6 +90,8 @@ private:
     QFont m_font;
     QFontMetrics m_metrics;
     QSize m_size;
+    Cache* m_cache;
+    double m_dpr = 1.0;
     int m_bottom = 0;   // B: the row of -20 dB
     int m_top = 0;      // the row of +15 dB
 };

@@ -132,7 +132,7 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
         channels.append(view);
     }
     QPainter p(this);
-    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size()).paint(channels);
+    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size(), &m_cache).paint(channels);
 }
 
 // ---- editing ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eq/EQDisplayMarkers.h"
+#include "eq/EQDisplayPainter.h"
 #include "eq/ResponseMath.h"
 
 #include <QFrame>
@@ -58,6 +59,7 @@ private:
     QVector<bool> m_states;
     response::Geometry m_geometry;
     eqdisplay::Ratios m_ratios;
+    EQDisplayPainter::Cache m_cache;
     int m_selChannel = -1;
     int m_selElement = -1;
     bool m_dragging = false;

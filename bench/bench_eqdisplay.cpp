@@ -1,0 +1,151 @@
+// One full repaint of the EQ display with twelve channels shown, rendered into an image, at
+// window ratio 1 and 2 (the display at 1120 x 260 and at 2240 x 520 pixels), with a band
+// picked so its circle, shape and readout are drawn too. Prints the median and the 90th
+// percentile per repaint next to a baseline measured in the same run: filling the same image
+// once, the least any repaint costs.
+
+#include "app/SysManager.h"
+#include "device/DSPDevice.h"
+#include "device/HidBackend.h"
+#include "eq/EQDisplayPanel.h"
+#include "model/DataManager.h"
+#include "model/DspConfig.h"
+#include "model/OutputChannel.h"
+#include "vproc/VirtualHidBackend.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int Inputs = 8;
+constexpr int Channels = 12;
+constexpr int Rounds = 300;
+
+// A busy tuning: every band moved, Q from 0.7 to 9, both crossovers on, families mixed.
+void busyTuning(DspConfig& image)
+{
+    for (int c = 0; c < Channels; ++c) {
+        for (int j = 0; j < 31; ++j) {
+            const float q = float(0.7 + 8.3 * (((j + c) * 7) % 31) / 30.0);
+            const float gain = float((((j * 5 + c * 3) % 31) - 18.0) * 0.6 + 0.5);
+            image.setBand(c, j, 1.0f, float(int(20 * std::pow(1000.0, j / 30.0))), gain, q);
+        }
+        image.setBand(c, 31, float(1 + c % 8), float(40 + 30 * c), DspConfig::CrossoverGainField,
+                      float(0.70710677 + 0.013 * (c % 3)));
+        image.setBand(c, 32, float(1 + (c + 3) % 8), float(20000 - 1500 * c), DspConfig::CrossoverGainField,
+                      float(0.70710677 + 0.013 * ((c + 1) % 3)));
+    }
+}
+
+struct Figures {
+    double median = 0.0;   // wall clock
+    double p90 = 0.0;
+    double cpu = 0.0;      // median of the thread's own CPU time: what a busy machine takes away
+};                         // from the wall clock does not count
+
+double threadCpuUs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e6 + ts.tv_nsec / 1e3;
+}
+
+// Microseconds per call.
+template <typename Fn>
+Figures measure(Fn&& once)
+{
+    std::vector<double> us;
+    std::vector<double> cpu;
+    us.reserve(Rounds);
+    cpu.reserve(Rounds);
+    for (int r = 0; r < 20; ++r)
+        once();
+    QElapsedTimer t;
+    for (int r = 0; r < Rounds; ++r) {
+        const double c0 = threadCpuUs();
+        t.start();
+        once();
+        us.push_back(t.nsecsElapsed() / 1000.0);
+        cpu.push_back(threadCpuUs() - c0);
+    }
+    std::sort(us.begin(), us.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {us[us.size() / 2], us[us.size() * 9 / 10], cpu[cpu.size() / 2]};
+}
+
+void pick(EQDisplayPanel* panel, int chn, int band)
+{
+    const response::Geometry& g = panel->plotGeometry();
+    const OutputChannel* c = DataManager::instance()->outputChannel(chn);
+    const QPointF at(g.column(c->bandFrequency(band)), g.row(c->bandGain(band)));
+    QMouseEvent press(QEvent::MouseButtonPress, at, panel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(panel, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, panel->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(panel, &release);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString styleSheet;
+    for (const char* path : {":/styles/common.qss", ":/styles/panels.qss"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            styleSheet += QString::fromUtf8(file.readAll());
+    }
+    app.setStyleSheet(styleSheet);
+
+    // The processor stays unplugged: the display reads the image through the facade only.
+    VirtualHidBackend backend(Inputs, Channels);
+    setHidBackend(&backend);
+    auto* sys = new SysManager(&app);
+    auto* device = new DSPDevice(Inputs, Channels);
+    auto* data = new DataManager(device);
+    busyTuning(device->params());
+    QList<OutputChannel*> all;
+    for (int c = 0; c < Channels; ++c)
+        all << data->outputChannel(c);
+    data->setSelectedChannel(all.first());
+    data->setEqChannels(all);
+
+    std::printf("one repaint of the EQ display, %d channels shown, %d rounds each\n", Channels, Rounds);
+    std::printf("%6s %11s %22s %22s %8s\n", "ratio", "size", "repaint us", "fill us", "ratio");
+    for (double ratio : {1.0, 2.0}) {
+        sys->setWindowRatio(ratio, ratio, ratio);
+        EQDisplayPanel panel;
+        panel.resize(int(1120 * ratio), int(260 * ratio));
+        panel.show();
+        QApplication::processEvents();
+        panel.setSwitchesState(QVector<bool>(Channels, true));
+        pick(&panel, 6, 17);
+
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        const Figures repaint = measure([&] { panel.render(&image); });
+        const Figures fill = measure([&] { image.fill(Qt::white); });
+        std::printf("%6.0f %5dx%-5d %7.0f/%6.0f cpu %6.0f %7.1f/%6.1f cpu %6.1f %8.1f\n", ratio, image.width(),
+                    image.height(), repaint.median, repaint.p90, repaint.cpu, fill.median, fill.p90, fill.cpu,
+                    repaint.cpu / fill.cpu);
+    }
+    std::printf("(wall clock median/90th percentile and median thread CPU time in microseconds;\n"
+                " ratio = repaint / fill, by CPU time)\n");
+
+    delete data;
+    delete device;
+    setHidBackend(nullptr);
+    return 0;
+}
