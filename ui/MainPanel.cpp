@@ -4,14 +4,14 @@
 #include "device/DSPDevice.h"
 #include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
-#include "eq/EQWaveControler.h"
-#include "eq/WaveSwitchBox.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
+#include "ui/GainConfigPanel.h"
+#include "ui/HomePage.h"
+#include "ui/VolumeBox.h"
 #include "widgets/UiScale.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -39,12 +39,17 @@ MainPanel::MainPanel(QWidget* parent)
 
     m_sourceSelector = makeArea("SourceSelectorArea", this);
     m_outputPanel = makeArea("OutputStripArea", this);
-    m_homePage = makeArea("HomePageArea", this);
+    // Until the channel strip exists, the first channel is selected at start, as the strip
+    // does.
+    if (DataManager* dm = DataManager::instance()) {
+        if (!dm->selectedChannel())
+            dm->setSelectedChannel(dm->outputChannel(0));
+    }
+    m_homePage = new HomePage(this);
     m_measurePage = makeArea("MeasurePageArea", this);
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(m_homePage);
     m_stack->addWidget(m_measurePage);
-    buildEqArea();
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(2);
@@ -84,70 +89,41 @@ void MainPanel::resizeContents()
 {
     m_sourceSelector->setMinimumSize(UiScale::w(218), UiScale::h(42));
     m_outputPanel->setMinimumHeight(UiScale::h(42));
-    m_eqDisplay->resizeContents();
-    m_eqConfig->resizeContents();
-    m_eqWaveCtrler->resizeContents();
-    m_waveSwitcher->resizeContents();
+    m_homePage->resizeContents();
 }
 
-void MainPanel::buildEqArea()
+QWidget* MainPanel::homePage() const
 {
-    // The home page's lower half until the home page exists: the display switches, then the
-    // EQ display with the band editor beneath it; the bypass and reset buttons above them.
-    m_eqWaveCtrler = new EQWaveControler(m_homePage);
-    m_eqWaveCtrler->setObjectName(QStringLiteral("m_pEQWaveCtrler"));
-    m_eqWaveCtrler->setFrameShape(QFrame::StyledPanel);
-    m_eqWaveCtrler->setFrameShadow(QFrame::Raised);
-
-    m_waveSwitcher = new WaveSwitchBox(m_homePage);
-    m_waveSwitcher->setFrameShape(QFrame::StyledPanel);
-    m_waveSwitcher->setFrameShadow(QFrame::Raised);
-
-    m_eqFrame = new QFrame(m_homePage);
-    m_eqFrame->setObjectName(QStringLiteral("EQConfigFrame"));
-    m_eqFrame->setMinimumSize(100, 0);
-    auto* eqLayout = new QVBoxLayout(m_eqFrame);
-    eqLayout->setObjectName(QStringLiteral("verticalLayout"));
-    eqLayout->setSpacing(0);
-    eqLayout->setContentsMargins(0, 0, 0, 0);
-    m_eqDisplay = new EQDisplayPanel(m_eqFrame);
-    m_eqDisplay->setObjectName(QStringLiteral("m_pEQDispPanel"));
-    eqLayout->addWidget(m_eqDisplay);
-    m_eqConfig = new EQConfigPanel(m_eqFrame);
-    m_eqConfig->setObjectName(QStringLiteral("m_pEQCfgPanel"));
-    m_eqConfig->setFrameShape(QFrame::StyledPanel);
-    m_eqConfig->setFrameShadow(QFrame::Raised);
-    eqLayout->addWidget(m_eqConfig);
-
-    auto* eqRow = new QHBoxLayout;
-    eqRow->setObjectName(QStringLiteral("horizontalLayout"));
-    eqRow->setSpacing(2);
-    eqRow->addWidget(m_waveSwitcher);
-    eqRow->addWidget(m_eqFrame, 1);
-
-    auto* homeLayout = new QVBoxLayout(m_homePage);
-    homeLayout->setSpacing(2);
-    homeLayout->setContentsMargins(0, 0, 0, 0);
-    homeLayout->addWidget(m_eqWaveCtrler, 0, Qt::AlignRight);
-    homeLayout->addLayout(eqRow, 1);
-
-    // The display draws the channels whose switches are on.
-    connect(m_waveSwitcher, &WaveSwitchBox::stateChanged, this, &MainPanel::doWaveSwitchChanged);
-    // Until the channel strip exists, the first channel is selected at start, as the strip does.
-    if (DataManager* dm = DataManager::instance()) {
-        if (!dm->selectedChannel())
-            dm->setSelectedChannel(dm->outputChannel(0));
-    }
-    doWaveSwitchChanged();
+    return m_homePage;
 }
 
-void MainPanel::doWaveSwitchChanged()
+EQDisplayPanel* MainPanel::eqDisplay() const
 {
-    m_eqDisplay->setSwitchesState(m_waveSwitcher->states());
+    return m_homePage->eqDisplay();
+}
+
+EQConfigPanel* MainPanel::eqConfig() const
+{
+    return m_homePage->eqConfig();
+}
+
+EQWaveControler* MainPanel::eqWaveControler() const
+{
+    return m_homePage->eqWaveControler();
+}
+
+WaveSwitchBox* MainPanel::waveSwitcher() const
+{
+    return m_homePage->waveSwitcher();
 }
 
 void MainPanel::syncDisplay()
 {
+    m_homePage->gainMutePanel()->syncDisplay();
+    m_homePage->delayPhasePanel()->syncDisplay();
+    m_homePage->inVolumeBox()->syncDisplay();
+    m_homePage->outVolumeBox()->syncDisplay();
+    m_homePage->eqConfig()->syncDisplay();
 }
 
 void MainPanel::doCurrentPageChanged(int pageType)
@@ -157,5 +133,6 @@ void MainPanel::doCurrentPageChanged(int pageType)
         m_stack->setCurrentWidget(m_measurePage);
     } else {
         m_stack->setCurrentWidget(m_homePage);
+        m_homePage->setPageType(pageType);
     }
 }

@@ -1,5 +1,5 @@
 // Pictures of the home page: the family lists' drop-down arrow, the channel on/off switches,
-// the volume boxes' speaker buttons and their level bar backdrop.
+// the volume boxes' speaker buttons and their level bar backdrop, and the pair link switch.
 
 #include "ImageWriter.h"
 
@@ -138,6 +138,29 @@ QImage paintVolumeBackdrop()
     return image;
 }
 
+// Two chain links: joined and purple when linked, apart and grey when not.
+QImage paintLink(bool linked)
+{
+    const int s = 48;
+    QImage image = blank(s, s);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = linked ? kPurpleLight : QColor(150, 150, 156);
+    p.setPen(QPen(colour, 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.translate(s / 2.0, s / 2.0);
+    p.rotate(-45);
+    const double gap = linked ? 0.0 : 5.0;
+    p.drawRoundedRect(QRectF(-19 - gap, -7, 22, 14), 7, 7);
+    p.drawRoundedRect(QRectF(-3 + gap, -7, 22, 14), 7, 7);
+    if (!linked) {
+        p.setPen(QPen(QColor(235, 60, 70), 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(0, -13), QPointF(0, -8));
+        p.drawLine(QPointF(0, 8), QPointF(0, 13));
+    }
+    return image;
+}
+
 } // namespace
 
 bool writeHomeImages(const QDir& resources)
@@ -149,5 +172,7 @@ bool writeHomeImages(const QDir& resources)
     ok = saveImage(paintSpeaker(false), dir + QStringLiteral("/volume-on.png")) && ok;
     ok = saveImage(paintSpeaker(true), dir + QStringLiteral("/volume-mute.png")) && ok;
     ok = saveImage(paintVolumeBackdrop(), dir + QStringLiteral("/main-volume-bg.png")) && ok;
+    ok = saveImage(paintLink(true), dir + QStringLiteral("/link-on.png")) && ok;
+    ok = saveImage(paintLink(false), dir + QStringLiteral("/link-off.png")) && ok;
     return ok;
 }

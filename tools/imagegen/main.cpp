@@ -17,6 +17,7 @@
 //                                          channel on/off switches
 //   images/volume-on.png, volume-mute.png  the volume boxes' speaker buttons
 //   images/main-volume-bg.png              the volume boxes' level bar backdrop
+//   images/link-on.png, link-off.png       the channel pairs' link switch
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources

@@ -54,4 +54,26 @@
         <translation>低通频率</translation>
     </message>
 </context>
+<context>
+    <name>GainConfigPanel_Style20</name>
+    <message>
+        <source>PHASE</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>静音</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeBox</name>
+    <message>
+        <source>IN VOL</source>
+        <translation>主音量</translation>
+    </message>
+    <message>
+        <source>OUT VOL</source>
+        <translation>输出音量</translation>
+    </message>
+</context>
 </TS>

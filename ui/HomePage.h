@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QFrame>
+
+class CrossOverBox;
+class EQConfigPanel;
+class EQWaveControler;
+class WaveSwitchBox;
+class EQDisplayPanel;
+class FrequencyConfigBox;
+class GainConfigPanel;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class VolumeBox;
+
+// The main tuning page under the output channel strip: the volumes, the crossover and filter
+// boxes, the scene box, the EQ controls and display, and the gain/mute and delay/phase rows.
+// It also hosts the input page as an overlay over its right part.
+class HomePage : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit HomePage(QWidget* parent = nullptr);
+
+    // Places the input overlay, then shows it for the input page (3) and hides it otherwise.
+    void setPageType(int pageType);
+
+    EQDisplayPanel* eqDisplay() const { return m_pEQDispPanel; }
+    EQConfigPanel* eqConfig() const { return m_pEQCfgPanel; }
+    EQWaveControler* eqWaveControler() const { return m_pEQWaveCtrler; }
+    WaveSwitchBox* waveSwitcher() const { return m_pWaveSwitcher; }
+    GainConfigPanel* gainMutePanel() const { return m_pGainMutePanel; }
+    GainConfigPanel* delayPhasePanel() const { return m_pDelayPhasePanel; }
+    VolumeBox* inVolumeBox() const { return m_pInVolBox; }
+    VolumeBox* outVolumeBox() const { return m_pOutVolBox; }
+    QFrame* inputOverlay() const { return m_inputOverlay; }
+
+public slots:
+    void resizeContents();
+    void doWaveSwitchChanged();
+    void locateInputCfgPage();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildForm();
+    void retranslateUi();
+    // A framed stand-in for a box another part of the tool provides.
+    QFrame* placeholder(const char* name);
+
+    QGridLayout* gridLayout_2 = nullptr;
+    QGridLayout* gridLayout = nullptr;
+    QHBoxLayout* horizontalLayout = nullptr;
+    QVBoxLayout* verticalLayout = nullptr;
+    QFrame* m_pCarFrame = nullptr;
+    VolumeBox* m_pInVolBox = nullptr;
+    VolumeBox* m_pOutVolBox = nullptr;
+    FrequencyConfigBox* m_pLPCfgBox = nullptr;
+    FrequencyConfigBox* m_pHPCfgBox = nullptr;
+    CrossOverBox* m_pCrossOverBox = nullptr;
+    QFrame* m_pRwOptionBox = nullptr;
+    EQWaveControler* m_pEQWaveCtrler = nullptr;
+    GainConfigPanel* m_pGainMutePanel = nullptr;
+    GainConfigPanel* m_pDelayPhasePanel = nullptr;
+    WaveSwitchBox* m_pWaveSwitcher = nullptr;
+    QFrame* EQConfigFrame = nullptr;
+    EQDisplayPanel* m_pEQDispPanel = nullptr;
+    EQConfigPanel* m_pEQCfgPanel = nullptr;
+    QFrame* m_inputOverlay = nullptr;
+};
