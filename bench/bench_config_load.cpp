@@ -12,8 +12,8 @@
 // Run: build/bench/bench_config_load [loads at 1 ms] [loads at 0 ms]
 
 #include "device/DataTransfer.h"
+#include "device/DspConfigLayout.h"
 #include "device/HidDevice.h"
-#include "model/DspConfigLayout.h"
 #include "vproc/VirtualHidBackend.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 
 #include "app/SysManager.h"
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
 #include "device/HidBackend.h"
 #include "eq/EQDisplayPanel.h"
 #include "model/DataManager.h"
-#include "model/DspConfig.h"
 #include "model/OutputChannel.h"
 #include "vproc/VirtualHidBackend.h"
 

@@ -4,8 +4,8 @@
 // median and best of several reads per setting.
 
 #include "device/DataTransfer.h"
+#include "device/DspConfigLayout.h"
 #include "device/HidDevice.h"
-#include "model/DspConfigLayout.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualHidBackend.h"
 

@@ -4,11 +4,11 @@
 #include "device/CustomEvent.h"
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
+#include "device/DspConfig.h"
 #include "device/HidDevice.h"
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
 #include "device/ProcessorModels.h"
-#include "model/DspConfig.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -4,8 +4,8 @@
 
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
+#include "device/DspConfig.h"
 #include "device/QEventWaiter.h"
-#include "model/DspConfig.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -2,9 +2,9 @@
 
 #include "app/DevManager.h"
 #include "app/SysManager.h"
+#include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "model/DataManager.h"
-#include "model/DspConfig.h"
 #include "model/MementoManager.h"
 #include "model/OutputChannel.h"
 #include "widgets/ComboBox.h"

@@ -14,8 +14,8 @@
 //   L bytes  the report
 
 #include "device/DataTransfer.h"
+#include "device/DspConfigLayout.h"
 #include "device/WireRecords.h"
-#include "model/DspConfigLayout.h"
 
 #include <QCoreApplication>
 

@@ -4,9 +4,9 @@
 
 #include "device/DSPDevice.h"
 #include "device/DeviceUi.h"
+#include "device/DspConfig.h"
 #include "device/QEventWaiter.h"
 #include "model/DataManager.h"
-#include "model/DspConfig.h"
 #include "model/SceneUi.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "model/DataManager.h"
 
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
 #include "device/WireRecords.h"
-#include "model/DspConfig.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
 

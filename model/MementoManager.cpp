@@ -1,8 +1,8 @@
 #include "model/MementoManager.h"
 
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
 #include "model/DataManager.h"
-#include "model/DspConfig.h"
 #include "model/Memento.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "device/DspConfig.h"
 #include "device/UCharBuffer.h"
-#include "model/DspConfig.h"
 #include "vproc/VirtualRoom.h"
 
 #include <QList>

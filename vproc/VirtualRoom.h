@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DspConfig.h"
+#include "device/DspConfig.h"
 
 #include <QRandomGenerator>
 

@@ -8,9 +8,9 @@
 
 #include "common/WaitUntil.h"
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
 #include "device/HidBackend.h"
 #include "model/DataManager.h"
-#include "model/DspConfig.h"
 #include "model/MementoManager.h"
 #include "vproc/VirtualHidBackend.h"
 

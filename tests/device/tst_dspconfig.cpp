@@ -1,4 +1,4 @@
-#include "model/DspConfig.h"
+#include "device/DspConfig.h"
 
 #include <QFile>
 #include <QtTest>

@@ -3,11 +3,11 @@
 
 #include "device/DSPDevice.h"
 #include "device/DataTransfer.h"
+#include "device/DspConfig.h"
 #include "device/HidDevice.h"
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
 #include "device/WireRecords.h"
-#include "model/DspConfig.h"
 #include "vproc/VirtualHidBackend.h"
 
 #include "common/RecordingDeviceUi.h"

@@ -5,8 +5,8 @@
 // user-interface code: the device link owns two of these (the live image and the flat
 // defaults) and the parameter facade edits them.
 
+#include "device/DspConfigLayout.h"
 #include "device/UCharBuffer.h"
-#include "model/DspConfigLayout.h"
 
 #include <QString>
 #include <QVector>
