@@ -69,7 +69,7 @@ bool DataTransfer::query(CmdCode cmd, const void* requestData, int requestLength
 }
 
 ReqInfo* DataTransfer::createRequest(const QList<CmdCode>& codes, const UCharBuffer& requestData, bool isWrite,
-                                     int length, const void* source, bool chunk, int timeoutMs)
+                                     int length, const void* source, bool chunked, int timeoutMs)
 {
     auto* req = new ReqInfo(timeoutMs);
     req->codes = codes;
@@ -78,7 +78,7 @@ ReqInfo* DataTransfer::createRequest(const QList<CmdCode>& codes, const UCharBuf
     req->isWrite = isWrite;
     req->totalWords = std::max(1, int((qint64(length) + 3) / 4));
     req->doneWords = 0;
-    req->chunked = length > wire::PayloadSize || chunk;
+    req->chunked = chunked;
     req->data = UCharBuffer(length, 0);
     for (CmdCode code : codes)
         m_requests.insert(code, req);
@@ -105,7 +105,8 @@ bool DataTransfer::transfer(const QList<CmdCode>& codes, const UCharBuffer& requ
         return continueRequest(existing);
     }
 
-    ReqInfo* req = createRequest(codes, requestData, isWrite, length, buffer, chunk, timeoutMs);
+    ReqInfo* req = createRequest(codes, requestData, isWrite, length, buffer, length > wire::PayloadSize || chunk,
+                                 timeoutMs);
     if (!sendCurrent(req)) {
         unmap(req);
         delete req;
@@ -139,12 +140,14 @@ bool DataTransfer::transfer(const QList<CmdCode>& codes, const UCharBuffer& requ
 bool DataTransfer::sendDataAsync(CmdCode cmd, const void* data, int length, int timeoutMs,
                                  std::function<void(bool ok)> done)
 {
-    if (length < 0 || length > wire::PayloadSize || (length > 0 && !data))
+    if (length < 0 || (length > 0 && !data))
         return false;
     if (m_requests.contains(cmd)) {
         qWarning("transfer(): cmd %#x is still outstanding, request refused !!!", uint(cmd));
         return false;
     }
+    // Always one report: a payload too long for it is refused by the framing, which says so,
+    // and the refusal is reported like any other send error.
     ReqInfo* req = createRequest({cmd}, UCharBuffer(), true, length, data, false, timeoutMs);
     if (!sendCurrent(req)) {
         unmap(req);

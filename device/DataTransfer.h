@@ -43,8 +43,9 @@ public:
 
     // A single-report write that does not wait: `done` learns the outcome once the request
     // has left the engine (answered, cancelled or aborted). False, with `done` never called,
-    // when the report cannot be sent or the code is already outstanding. Lets the command
-    // queue run without nesting event loops.
+    // when the report cannot be sent (also a payload over 48 bytes: logged, and cmdSendError)
+    // or the code is already outstanding. Lets the command queue run without nesting event
+    // loops.
     bool sendDataAsync(CmdCode cmd, const void* data, int length, int timeoutMs,
                        std::function<void(bool ok)> done);
 
@@ -72,7 +73,7 @@ public slots:
 
 private:
     ReqInfo* createRequest(const QList<CmdCode>& codes, const UCharBuffer& requestData, bool isWrite,
-                           int length, const void* source, bool chunk, int timeoutMs);
+                           int length, const void* source, bool chunked, int timeoutMs);
     // Sends the request's current report and restarts its timer; false when refused.
     bool sendCurrent(ReqInfo* req);
     // Sends the next report, or completes the request when every word is done.

@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -106,6 +107,7 @@ private slots:
     void postedCommandsAreSentOneAfterTheOther();
     void execCommandNestedInsideAnotherCompletesBoth();
     void execCommandWhileDisconnectedQueuesNothing();
+    void queuedCommandTooLongForOneReportIsRefusedAloud();
     void removalFailsWaitingAndQueuedCommands();
     void refusedOpenShowsPermissionNotice();
     void destroyedWhileAnOpenWaitsLetsTheDeviceGo();
@@ -377,6 +379,28 @@ void TestDSPDevice::execCommandWhileDisconnectedQueuesNothing()
     rig.backend.plug();
     QVERIFY(rig.waitLoaded());
     QCOMPARE(rig.recorder().count(CmdSetInputSource), 0);
+}
+
+void TestDSPDevice::queuedCommandTooLongForOneReportIsRefusedAloud()
+{
+    DeviceFixture rig;
+    QVERIFY(rig.waitLoaded());
+    QSignalSpy sendErrors(rig.device->transfer(), &DataTransfer::cmdSendError);
+    const UCharBuffer tooLong(wire::PayloadSize + 1, 0x5A);
+    QTest::ignoreMessage(QtWarningMsg, "sendCmd(): data size(49) too long, max bytes:48 !!!");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^doCmdSendError\\(\\): cmd=0x20000005 ")));
+    QVERIFY(!rig.device->execCommand(CmdSetEqBand, tooLong.constData(), int(tooLong.size())));
+    QCOMPARE(sendErrors.count(), 1);
+    QCOMPARE(sendErrors.at(0).at(0).value<CmdCode>(), CmdSetEqBand);
+    QCOMPARE(rig.recorder().count(CmdSetEqBand), 0);
+    QCOMPARE(DSPDevice::pendingCommands(), 0);
+
+    // The queue moves on: a whole 48-byte record right after it goes out and is answered.
+    const UCharBuffer fits = bandRecord(1, 4, 250.0f);
+    QVERIFY(rig.device->execCommand(CmdSetEqBand, fits.constData(), int(fits.size())));
+    QCOMPARE(rig.recorder().count(CmdSetEqBand), 1);
+    QCOMPARE(rig.recorder().last(CmdSetEqBand).payload, fits);
+    QCOMPARE(sendErrors.count(), 1);
 }
 
 void TestDSPDevice::removalFailsWaitingAndQueuedCommands()
