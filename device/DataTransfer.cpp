@@ -17,9 +17,19 @@
 
 namespace {
 
-void putWord(UCharBuffer& buffer, int byteOffset, quint32 value)
+// The next chunk a write sends: its header and up to `count` words of the request's data from
+// the done words on. The last word of data whose size is not a multiple of four is padded with
+// zeros.
+template <typename Chunk>
+Chunk nextWriteChunk(const ReqInfo& req, int count)
 {
-    std::memcpy(buffer.data() + byteOffset, &value, sizeof(value));
+    Chunk chunk{};
+    chunk.header = {quint32(req.doneWords), quint32(count)};
+    const int from = req.doneWords * wire::WordSize;
+    const int bytes = std::min({count * wire::WordSize, int(sizeof chunk.data), int(req.data.size()) - from});
+    if (bytes > 0)
+        std::memcpy(chunk.data, req.data.constData() + from, size_t(bytes));
+    return chunk;
 }
 
 } // namespace
@@ -164,20 +174,17 @@ bool DataTransfer::sendCurrent(ReqInfo* req)
     UCharBuffer payload;
     if (req->chunked) {
         const int perReport = req->wordsPerReport();
-        payload = UCharBuffer(wire::PayloadSize, 0);
-        putWord(payload, 0, quint32(req->doneWords));
-        if (req->isWrite) {
-            const int count = std::min(req->totalWords - req->doneWords, perReport);
-            putWord(payload, 4, quint32(count));
-            // The last word of an image whose size is not a multiple of four is padded with zeros.
-            const int from = req->doneWords * wire::WordSize;
-            const int bytes = std::max(0, std::min(count * wire::WordSize, int(req->data.size()) - from));
-            if (bytes > 0)
-                std::memcpy(payload.data() + int(sizeof(wire::ChunkHeader)), req->data.constData() + from, size_t(bytes));
-            if (req->codes.first() == CmdUpgradeData)
-                putWord(payload, int(offsetof(wire::UpgradeChunk, totalWords)), quint32(req->totalWords));
+        if (!req->isWrite) {
+            wire::DataChunk request{};
+            request.header = {quint32(req->doneWords), quint32(perReport)};
+            payload = wire::encode(request);
+        } else if (req->codes.first() == CmdUpgradeData) {
+            auto chunk = nextWriteChunk<wire::UpgradeChunk>(*req, std::min(req->totalWords - req->doneWords, perReport));
+            chunk.totalWords = quint32(req->totalWords);
+            payload = wire::encode(chunk);
         } else {
-            putWord(payload, 4, quint32(perReport));
+            payload = wire::encode(
+                nextWriteChunk<wire::DataChunk>(*req, std::min(req->totalWords - req->doneWords, perReport)));
         }
     } else {
         payload = req->isWrite ? req->data : req->requestData;
@@ -293,14 +300,15 @@ void DataTransfer::doDataRecieved(UCharBuffer dat, bool bError)
     const int size = int(dat.size());
     if (size < wire::PayloadOffset)
         return;   // not even a command word to match
-    const CmdCode code = CmdCode(wire::wordAt(dat.constData(), size, 12));
+    const auto report = wire::decode<wire::Report>(dat.constData(), size);
+    const CmdCode code = CmdCode(report.command);
     ReqInfo* req = m_requests.value(code);
     if (!req)
         return;
     req->lastCode = code;
     // Only a whole, checked report has a payload worth reading.
     const bool bad = bError || size != wire::ReportSize;
-    const unsigned char* payload = bad ? nullptr : dat.constData() + wire::PayloadOffset;
+    const unsigned char* payload = bad ? nullptr : report.payload;
     if (req->chunked)
         handleChunkReply(req, payload, bad);
     else
@@ -309,12 +317,12 @@ void DataTransfer::doDataRecieved(UCharBuffer dat, bool bError)
 
 void DataTransfer::handleChunkReply(ReqInfo* req, const unsigned char* payload, bool bError)
 {
-    wire::ChunkHeader header{};
+    wire::DataChunk reply{};
     if (!bError) {
-        header = wire::decode<wire::ChunkHeader>(payload, wire::PayloadSize);
+        reply = wire::decode<wire::DataChunk>(payload, wire::PayloadSize);
         // The processor answers each chunk with its word offset; another offset is a stale or
         // stray reply, and the time-out re-sends.
-        if (header.wordOffset != quint32(req->doneWords))
+        if (reply.header.wordOffset != quint32(req->doneWords))
             return;
     }
     req->timer->stop();
@@ -324,14 +332,14 @@ void DataTransfer::handleChunkReply(ReqInfo* req, const unsigned char* payload, 
         if (req->isWrite) {
             // Never more than this report carried, whatever the processor claims.
             const quint32 sent = std::min(remaining, quint32(req->wordsPerReport()));
-            words = int(std::min(header.wordCount, sent));
+            words = int(std::min(reply.header.wordCount, sent));
         } else {
             // Never more than the reply has room for or the request still needs.
-            words = int(std::min({header.wordCount, quint32(wire::ChunkWords), remaining}));
+            words = int(std::min({reply.header.wordCount, quint32(wire::ChunkWords), remaining}));
             const int from = req->doneWords * wire::WordSize;
             const int bytes = std::min(words * wire::WordSize, int(req->data.size()) - from);
             if (bytes > 0)
-                std::memcpy(req->data.data() + from, payload + sizeof(wire::ChunkHeader), size_t(bytes));
+                std::memcpy(req->data.data() + from, reply.data, size_t(bytes));
         }
         req->doneWords += words;
     }

@@ -2,39 +2,43 @@
 
 namespace wire {
 
+quint32 checksum(const Report& report)
+{
+    // The magic, the command and the twelve payload words; not the sequence, not the sum itself.
+    quint32 payloadWords[PayloadSize / WordSize];
+    std::memcpy(payloadWords, report.payload, sizeof payloadWords);
+    quint32 sum = report.magic + report.command;
+    for (quint32 word : payloadWords)
+        sum += word;
+    return sum;
+}
+
 quint32 checksum(const unsigned char* report)
 {
-    quint32 sum = 0;
-    for (int w = 1; w < ReportSize / WordSize; ++w) {
-        if (w == 2)
-            continue;
-        sum += wordAt(report, ReportSize, w * WordSize);
-    }
-    return sum;
+    return checksum(decode<Report>(report, ReportSize));
 }
 
 bool isValidReport(const unsigned char* data, int size)
 {
     if (!data || size != ReportSize)
         return false;
-    const quint32 sum = checksum(data);
-    return sum != 0 && sum == wordAt(data, size, 8);
+    const Report report = decode<Report>(data, size);
+    const quint32 sum = checksum(report);
+    return sum != 0 && sum == report.checksum;
 }
 
 bool frameReport(quint32 sequence, quint32 command, const void* payload, int size, unsigned char* out)
 {
     if (size > PayloadSize)
         return false;
-    Report r;
-    std::memset(&r, 0, sizeof r);
+    Report r{};
     r.sequence = sequence;
     r.magic = ReportMagic;
     r.command = command;
     if (payload && size > 0)
         std::memcpy(r.payload, payload, size_t(size));
+    r.checksum = checksum(r);
     std::memcpy(out, &r, sizeof r);
-    const quint32 sum = checksum(out);
-    std::memcpy(out + 8, &sum, 4);
     return true;
 }
 

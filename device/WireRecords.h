@@ -4,6 +4,8 @@
 // its size, so a layout mistake fails to compile; all fields are little-endian, as is every
 // host this tool is built for.
 
+#include "device/UCharBuffer.h"
+
 #include <QtGlobal>
 
 #include <cstring>
@@ -190,6 +192,23 @@ T decode(const unsigned char* data, int size)
     return value;
 }
 
+// Writes a record at the start of a payload; the bytes after it are left as they were.
+template <typename T>
+void encodeInto(unsigned char (&payload)[PayloadSize], const T& record)
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= size_t(PayloadSize));
+    std::memcpy(payload, &record, sizeof(T));
+}
+
+// A record's bytes, e.g. a whole report or a payload to send.
+template <typename T>
+UCharBuffer encode(const T& record)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    return UCharBuffer(bytes, bytes + sizeof(T));
+}
+
 // Reads one little-endian word at a byte offset (0 when out of range).
 inline quint32 wordAt(const unsigned char* data, int size, int offset)
 {
@@ -200,6 +219,8 @@ inline quint32 wordAt(const unsigned char* data, int size, int offset)
 }
 
 // The report checksum: sum of words 1 and 3..15, wrapping; words 0 (sequence) and 2 excluded.
+quint32 checksum(const Report& report);
+// The same over 64 raw bytes.
 quint32 checksum(const unsigned char* report);
 
 // The input check: exactly 64 bytes, and the checksum field equals a non-zero computed sum.

@@ -3,16 +3,6 @@
 #include "device/CmdCode.h"
 #include "device/WireRecords.h"
 
-#include <cstring>
-
-namespace {
-
-void putWord(UCharBuffer& report, int offset, quint32 value)
-{
-    std::memcpy(report.data() + offset, &value, sizeof value);
-}
-
-} // namespace
 
 void FaultPlan::shortenReplies(int n, int bytes)
 {
@@ -64,17 +54,24 @@ FaultPlan::Outcome FaultPlan::apply(const UCharBuffer& reply)
         out.dropped = true;
         return out;
     }
-    const quint32 command = wire::wordAt(reply.constData(), wire::ReportSize, 12);
-    if (m_misplace > 0 && isChunkReply(command)) {
+    auto report = wire::decode<wire::Report>(reply.constData(), wire::ReportSize);
+    bool changed = false;
+    if (m_misplace > 0 && isChunkReply(report.command)) {
         --m_misplace;
-        const int offsetAt = wire::PayloadOffset;
-        putWord(out.report, offsetAt, wire::wordAt(reply.constData(), wire::ReportSize, offsetAt) + 1);
-        putWord(out.report, 8, wire::checksum(out.report.constData()));
+        // A chunk answered one word further on, its sum made right again.
+        auto header = wire::decode<wire::ChunkHeader>(report.payload, wire::PayloadSize);
+        ++header.wordOffset;
+        wire::encodeInto(report.payload, header);
+        report.checksum = wire::checksum(report);
+        changed = true;
     }
     if (m_corrupt > 0) {
         --m_corrupt;
-        putWord(out.report, 8, wire::checksum(out.report.constData()) + 1);
+        report.checksum = wire::checksum(report) + 1;
+        changed = true;
     }
+    if (changed)
+        out.report = wire::encode(report);
     if (m_delayed > 0) {
         --m_delayed;
         out.extraDelayMs = m_delayMs;

@@ -6,17 +6,17 @@ void ReportRecorder::record(const unsigned char* data, int length)
 {
     RecordedReport r;
     r.length = length;
-    // Byte 0 is the report ID; the report proper follows.
-    const unsigned char* report = data && length > 1 ? data + 1 : nullptr;
-    const int size = report ? length - 1 : 0;
-    r.sequence = wire::wordAt(report, size, 0);
-    r.command = wire::wordAt(report, size, 12);
-    if (size > wire::PayloadOffset) {
-        const int n = qMin(size - wire::PayloadOffset, wire::PayloadSize);
-        r.payload = UCharBuffer(report + wire::PayloadOffset, report + wire::PayloadOffset + n);
-    }
-    r.valid = length == wire::OutputReportSize && data[0] == 0
-        && wire::wordAt(report, size, 4) == wire::ReportMagic && wire::isValidReport(report, size);
+    // Byte 0 is the report ID; the report proper follows. A short report's missing bytes read
+    // as zero.
+    const unsigned char* bytes = data && length > 1 ? data + 1 : nullptr;
+    const int size = bytes ? length - 1 : 0;
+    const auto report = wire::decode<wire::Report>(bytes, size);
+    r.sequence = report.sequence;
+    r.command = report.command;
+    if (size > wire::PayloadOffset)
+        r.payload = UCharBuffer(report.payload, report.payload + qMin(size - wire::PayloadOffset, wire::PayloadSize));
+    r.valid = length == wire::OutputReportSize && data[0] == 0 && report.magic == wire::ReportMagic
+        && wire::isValidReport(bytes, size);
 
     QMutexLocker lock(&m_mutex);
     m_reports.append(r);

@@ -39,12 +39,10 @@ VirtualProcessor::Result VirtualProcessor::handle(const unsigned char* report, i
     // Report ID 0, then exactly one 64-byte report whose magic and checksum hold.
     if (!report || length != wire::OutputReportSize || report[0] != 0)
         return {};
-    const unsigned char* r = report + 1;
-    if (wire::wordAt(r, wire::ReportSize, 4) != wire::ReportMagic || !wire::isValidReport(r, wire::ReportSize))
+    const auto r = wire::decode<wire::Report>(report + 1, wire::ReportSize);
+    if (r.magic != wire::ReportMagic || !wire::isValidReport(report + 1, wire::ReportSize))
         return {};
-    const quint32 command = wire::wordAt(r, wire::ReportSize, 12);
-    const Payload payload = r + wire::PayloadOffset;
-    return m_mode == Mode::Loader ? handleLoader(command, payload) : handleProcessor(command, payload);
+    return m_mode == Mode::Loader ? handleLoader(r.command, r.payload) : handleProcessor(r.command, r.payload);
 }
 
 VirtualProcessor::Result VirtualProcessor::handleProcessor(quint32 command, Payload payload)
@@ -171,7 +169,7 @@ bool VirtualProcessor::applyCommand(quint32 command, Payload payload)
     case CmdSetOutputVolume:
         return applyVolumes(payload);
     case CmdSetInputSource:
-        return m_config.setInputSource(int(wire::wordAt(payload, wire::PayloadSize, 0)));
+        return m_config.setInputSource(int(wire::decode<quint32>(payload, wire::PayloadSize)));
     case CmdSetSpeakerRole:
         return applySpeakerRole(payload);
     case CmdSetRelayMask:
@@ -251,7 +249,7 @@ bool VirtualProcessor::applySpeakerRole(Payload payload)
 
 bool VirtualProcessor::applyRelayMask(Payload payload)
 {
-    const quint32 mask = wire::wordAt(payload, wire::PayloadSize, 0);
+    const auto mask = wire::decode<quint32>(payload, wire::PayloadSize);
     for (int j = 0; j < inputCount(); ++j)
         m_config.block().inputLevelSelect[j] = (mask & (1u << j)) ? 1.0f : 0.0f;
     return true;
@@ -259,7 +257,7 @@ bool VirtualProcessor::applyRelayMask(Payload payload)
 
 bool VirtualProcessor::applyScene(quint32 command, Payload payload)
 {
-    const quint32 raw = wire::wordAt(payload, wire::PayloadSize, 0);
+    const auto raw = wire::decode<quint32>(payload, wire::PayloadSize);   // the scene position
     if (raw >= quint32(DspConfig::SceneCount))
         return false;
     const int pos = int(raw);
@@ -356,7 +354,7 @@ UCharBuffer VirtualProcessor::verifyImage(Payload payload)
 
 UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
 {
-    const quint32 start = wire::wordAt(payload, wire::PayloadSize, 0);
+    const quint32 start = wire::decode<wire::SweepPointRequest>(payload, wire::PayloadSize).start;
     wire::SweepPointRecord rec{};
     rec.start = start;
     // While the sweep is still playing the last points of some batches are not measured yet:
