@@ -59,7 +59,6 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     , m_flatDefaults(std::make_unique<DspConfig>(DspConfig::makeDefault(inputCount, outputCount)))
     , m_inputCount(inputCount)
     , m_outputCount(outputCount)
-    , m_mixInputCount(qMax(6, inputCount))
 {
     g_instance = this;
 

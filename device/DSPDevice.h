@@ -120,7 +120,5 @@ private:
     int m_loadedScene = -1;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
-    bool m_measuring = false;
-    int m_mixInputCount = 6;
     bool m_connecting = false;   // an open is in progress (it may wait in a local loop)
 };

@@ -122,10 +122,36 @@ void TitleBar::doBtnClicked()
     }
 }
 
+bool TitleBar::isWired(FileAction action)
+{
+    // The one place that turns a File-menu entry on: the change that gives an operation its
+    // work sets its flag here.
+    switch (action) {
+    case FileAction::FirmwareUpgrade:
+    case FileAction::FactoryReset:
+    case FileAction::LoadDefaultScene:
+    case FileAction::SaveAsDefaultScene:
+    case FileAction::DeleteDefaultScene:
+    case FileAction::ImportScene:
+    case FileAction::ExportScene:
+    case FileAction::ImportAllScenes:
+    case FileAction::ExportAllScenes:
+        return false;
+    }
+    return false;
+}
+
 void TitleBar::showFileMenu()
 {
     using Slot = void (TitleBar::*)();
     QHash<QAction*, Slot> handlers;
+    // An entry whose operation is not wired yet is shown greyed out.
+    const auto addEntry = [&handlers](QMenu& menu, const QString& text, FileAction action, Slot slot) {
+        QAction* entry = menu.addAction(text);
+        entry->setEnabled(isWired(action));
+        handlers.insert(entry, slot);
+        return entry;
+    };
 
     QMenu menu(this);
     menu.setFont(UiScale::font(12));
@@ -142,22 +168,23 @@ void TitleBar::showFileMenu()
     handlers.insert(english, &TitleBar::switchToEnglish);
     handlers.insert(chinese, &TitleBar::switchToChinese);
     menu.addSeparator();
-    handlers.insert(menu.addAction(tr("Firmware Upgrade")), &TitleBar::firmwareUpgrade);
+    addEntry(menu, tr("Firmware Upgrade"), FileAction::FirmwareUpgrade, &TitleBar::firmwareUpgrade);
 
     if (!m_locked) {
-        handlers.insert(menu.addAction(tr("Factory Reset")), &TitleBar::factoryReset);
+        addEntry(menu, tr("Factory Reset"), FileAction::FactoryReset, &TitleBar::factoryReset);
         menu.addSeparator();
-        handlers.insert(menu.addAction(tr("Load Default Scene")), &TitleBar::loadDefaultScene);
-        handlers.insert(menu.addAction(tr("Save As Default Scene")), &TitleBar::saveAsDefaultScene);
-        QAction* del = menu.addAction(tr("Delete Default Scene"));
+        addEntry(menu, tr("Load Default Scene"), FileAction::LoadDefaultScene, &TitleBar::loadDefaultScene);
+        addEntry(menu, tr("Save As Default Scene"), FileAction::SaveAsDefaultScene, &TitleBar::saveAsDefaultScene);
+        QAction* del = addEntry(menu, tr("Delete Default Scene"), FileAction::DeleteDefaultScene,
+                                &TitleBar::delDefaultScene);
+        // Offered only while at least two positions hold a scene.
         const QVector<bool> scenes = DataManager::instance() ? DataManager::instance()->sceneStates() : QVector<bool>();
-        del->setEnabled(scenes.count(true) >= 2);
-        handlers.insert(del, &TitleBar::delDefaultScene);
-        handlers.insert(menu.addAction(tr("Load Scene From File")), &TitleBar::importScene);
-        handlers.insert(menu.addAction(tr("Save Scene To File")), &TitleBar::exportScene);
+        del->setEnabled(del->isEnabled() && scenes.count(true) >= 2);
+        addEntry(menu, tr("Load Scene From File"), FileAction::ImportScene, &TitleBar::importScene);
+        addEntry(menu, tr("Save Scene To File"), FileAction::ExportScene, &TitleBar::exportScene);
         menu.addSeparator();
-        handlers.insert(menu.addAction(tr("Load Whole Scene")), &TitleBar::importAllScene);
-        handlers.insert(menu.addAction(tr("Save Whole Scene")), &TitleBar::exportAllScene);
+        addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
+        addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
     }
 
     QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));

@@ -19,6 +19,14 @@ public:
     // Page types, the ids of the page buttons.
     enum Page { HomePage = 2, InputPage = 3, RtaPage = 4 };
 
+    // The File menu's operations (the language choice aside).
+    enum class FileAction {
+        FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
+        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes,
+    };
+    // Whether the operation does its work yet; its menu entry stays greyed out until it does.
+    static bool isWired(FileAction action);
+
     explicit TitleBar(QWidget* parent = nullptr);
 
     // The checked page button's id, or the home page when none is checked.

@@ -136,6 +136,34 @@ const QStringList kFullMenu = {
     "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
     "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
 
+// The operation behind each File-menu entry after "Language".
+const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
+    {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
+    {"Factory Reset", TitleBar::FileAction::FactoryReset},
+    {"Load Default Scene", TitleBar::FileAction::LoadDefaultScene},
+    {"Save As Default Scene", TitleBar::FileAction::SaveAsDefaultScene},
+    {"Delete Default Scene", TitleBar::FileAction::DeleteDefaultScene},
+    {"Load Scene From File", TitleBar::FileAction::ImportScene},
+    {"Save Scene To File", TitleBar::FileAction::ExportScene},
+    {"Load Whole Scene", TitleBar::FileAction::ImportAllScenes},
+    {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
+};
+
+// The entries among `entries` that should be greyed out: those whose operation is not wired
+// yet, and "Delete Default Scene" unless deleting is allowed.
+QStringList expectedDisabled(const QStringList& entries, bool deleteAllowed)
+{
+    QStringList disabled;
+    for (const auto& [text, action] : kFileActions) {
+        if (!entries.contains(text))
+            continue;
+        const bool allowed = text != QLatin1String("Delete Default Scene") || deleteAllowed;
+        if (!TitleBar::isWired(action) || !allowed)
+            disabled << text;
+    }
+    return disabled;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -216,6 +244,7 @@ private slots:
         const MenuView menu = rig.readFileMenu();
         QCOMPARE(menu.entries, QStringList({"Language", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
+        QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
     }
 
     void lockLastsUntilAMatchingLoad()
@@ -275,8 +304,10 @@ private slots:
 
         const MenuView menu = rig.readFileMenu();
         QCOMPARE(menu.entries, kFullMenu);
-        QCOMPARE(menu.disabled.contains("Delete Default Scene"), !enabled);
-        QCOMPARE(menu.disabled.size(), enabled ? 0 : 1);
+        // Never offered with fewer than two scenes; with two, offered once the operation is wired.
+        if (!enabled)
+            QVERIFY(menu.disabled.contains("Delete Default Scene"));
+        QCOMPARE(menu.disabled, expectedDisabled(menu.entries, enabled));
     }
 
     void languageMenuChecksTheStoredLanguage_data()
