@@ -3,6 +3,7 @@
 #include <hidapi.h>
 
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <atomic>
 #include <cerrno>
@@ -36,6 +37,11 @@ public:
     std::unique_ptr<HidHandle> open(unsigned short vendorId, unsigned short productId,
                                     HidOpenError* error) override
     {
+        if (realHidForbidden()) {
+            qFatal("hidapi open of %04x:%04x refused: this process must not reach real HID devices "
+                   "(tests install the virtual processor with setHidBackend)",
+                   unsigned(vendorId), unsigned(productId));
+        }
         // Look the identity up first, so that "absent" and "present but not ours to open"
         // come out differently; then open the node hid_open would pick (the first match).
         QByteArray path;
@@ -73,6 +79,7 @@ private:
 HidapiBackend g_hidapi;
 // Set by tests and the demo, read by whichever thread opens or closes a device.
 std::atomic<HidBackend*> g_backend{nullptr};
+std::atomic<bool> g_realHidForbidden{false};
 
 } // namespace
 
@@ -85,4 +92,14 @@ HidBackend& hidBackend()
 void setHidBackend(HidBackend* backend)
 {
     g_backend = backend;
+}
+
+void setRealHidForbidden(bool forbidden)
+{
+    g_realHidForbidden = forbidden;
+}
+
+bool realHidForbidden()
+{
+    return g_realHidForbidden;
 }

@@ -47,3 +47,9 @@ HidBackend& hidBackend();
 
 // Installs a backend (not owned); nullptr restores hidapi. Not to be called while handles are open.
 void setHidBackend(HidBackend* backend);
+
+// Tests forbid the hidapi backend, so that no test can talk to a processor that happens to be
+// plugged into the machine: while forbidden, an open through hidapi ends the process with a
+// message that says so. Tests use the virtual processor (vproc/) instead.
+void setRealHidForbidden(bool forbidden);
+bool realHidForbidden();

@@ -6,6 +6,8 @@
 #include "app/SysManager.h"
 #include "common/IsolatedAppMain.h"
 #include "model/ConfigManger.h"
+#include "vproc/DemoMode.h"
+#include "vproc/VirtualHidBackend.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -60,7 +62,17 @@ class TestLanguage : public QObject
 {
     Q_OBJECT
 
+    // The bus start-up looks at for a processor: empty, so start-up runs the demo, as on a
+    // machine without one; never the real HID devices.
+    VirtualHidBackend m_bus{4, 6};
+
 private slots:
+    void initTestCase() { setHidBackend(&m_bus); }
+    void cleanupTestCase()
+    {
+        demo::stop();
+        setHidBackend(nullptr);
+    }
     void init();
     void cleanup();
 

@@ -4,6 +4,7 @@
 #include "device/HidDevice.h"
 
 #include <QEventLoop>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -57,12 +58,36 @@ private slots:
         QCOMPARE(device.write(UCharBuffer(65, 0)), -1);
     }
 
-    // The hidapi backend itself, for an identity no device has: absent, not refused.
+    // The hidapi backend itself, for an identity no device has: absent, not refused. The one
+    // place where a test lifts the ban on real HID access, for an identity nothing answers to.
     void hidapiReportsAnAbsentDevice()
     {
+        QVERIFY(realHidForbidden());
+        setRealHidForbidden(false);
         HidDevice device(0xFFFF, 0xFFFE);
+        setRealHidForbidden(true);
         QVERIFY(!device.isOpen());
         QCOMPARE(device.openError(), HidOpenError::NotFound);
+    }
+
+    // A test that reaches for real hardware ends at once, saying why. Run in a child process:
+    // the child is this executable, asked for this function only.
+    void realHidOpenEndsTheTest()
+    {
+        if (qEnvironmentVariableIsSet("TUVO_TRY_REAL_HID")) {
+            HidDevice device(0x2018, 0x0101);   // never returns
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TUVO_TRY_REAL_HID"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("realHidOpenEndsTheTest")});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, output.constData());
+        QVERIFY2(output.contains("hidapi open of 2018:0101 refused"), output.constData());
     }
 
     void otherIdentityIsNotOpened()
