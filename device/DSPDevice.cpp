@@ -9,6 +9,7 @@
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
 #include "device/ProcessorModels.h"
+#include "device/ResponseWatch.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -76,6 +77,7 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     connect(m_transfer, &DataTransfer::dataRecieved, this, &DSPDevice::doDataRecieved);
     connect(m_transfer, &DataTransfer::progressChanged, this, &DSPDevice::doProgressChanged);
     connect(m_transfer, &DataTransfer::cmdSendError, this, &DSPDevice::doCmdSendError);
+    connect(m_transfer->responseWatch(), &ResponseWatch::respondingChanged, this, &DSPDevice::respondingChanged);
     connect(m_watcher, &HidWatcher::connected, this, &DSPDevice::connectDevice, Qt::QueuedConnection);
     connect(m_watcher, &HidWatcher::removed, this, &DSPDevice::closeDevice, Qt::QueuedConnection);
     connect(m_loadTimer, &QTimer::timeout, this, &DSPDevice::loadDspConfigs);
@@ -111,6 +113,11 @@ DSPDevice* DSPDevice::instance()
 bool DSPDevice::isConnected() const
 {
     return m_device && m_device->isOpen();
+}
+
+bool DSPDevice::isResponding() const
+{
+    return isConnected() && m_transfer->responseWatch()->isResponding();
 }
 
 DspConfig& DSPDevice::params()

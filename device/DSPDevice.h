@@ -35,6 +35,9 @@ public:
 
     // A device is held and its handle is open.
     bool isConnected() const;
+    // Connected, and the processor answers: false once requests have waited three seconds
+    // without any report coming back (they are still re-sent), true again with the next report.
+    bool isResponding() const;
     // "DSP Version: " then the model and firmware version, or "disconnected".
     QString versionText() const;
 
@@ -84,6 +87,8 @@ public slots:
 
 signals:
     void connectStateChanged();
+    // isResponding() changed while connected.
+    void respondingChanged();
     void dspParaLoaded();
     void micSpectrumChanged();
     void freqSweepChanged();

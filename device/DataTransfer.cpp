@@ -4,6 +4,7 @@
 #include "device/DataReader.h"
 #include "device/DataWriter.h"
 #include "device/ReqInfo.h"
+#include "device/ResponseWatch.h"
 #include "device/WireRecords.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,7 @@ DataTransfer::DataTransfer(QObject* parent)
     , m_writerThread(new QThread(this))
     , m_writer(new DataWriter)
     , m_reader(new DataReader(this))
+    , m_responseWatch(new ResponseWatch(ResponseWatch::SilenceLimitMs, this))
 {
     m_writerThread->setObjectName(QStringLiteral("HID writer"));
     m_reader->setObjectName(QStringLiteral("HID reader"));
@@ -92,6 +94,7 @@ ReqInfo* DataTransfer::createRequest(const QList<CmdCode>& codes, const UCharBuf
     req->data = UCharBuffer(length, 0);
     for (CmdCode code : codes)
         m_requests.insert(code, req);
+    m_responseWatch->setAwaiting(true);
     connect(req, &ReqInfo::reload, this, &DataTransfer::reloadData);
     if (isWrite && length > 0)
         std::memcpy(req->data.data(), source, size_t(length));
@@ -249,6 +252,7 @@ void DataTransfer::unmap(ReqInfo* req)
         if (it != m_requests.end() && it.value() == req)
             m_requests.erase(it);
     }
+    m_responseWatch->setAwaiting(!m_requests.isEmpty());
 }
 
 void DataTransfer::cancel(CmdCode cmd)
@@ -272,6 +276,7 @@ void DataTransfer::abortAll()
 void DataTransfer::setDevice(const HidDevicePtr& device)
 {
     const HidDeviceWeak weak(device);
+    m_responseWatch->reset();
     m_reader->setDevice(weak);
     QCoreApplication::postEvent(m_writer, new HidChangeEvent(weak));
     if (!m_readerStarted && device && device->isOpen()) {
@@ -297,6 +302,8 @@ int DataTransfer::outstanding() const
 
 void DataTransfer::doDataRecieved(UCharBuffer dat, bool bError)
 {
+    // Whatever it holds, a report shows that the processor is there and talking.
+    m_responseWatch->replyReceived();
     const int size = int(dat.size());
     if (size < wire::PayloadOffset)
         return;   // not even a command word to match

@@ -14,6 +14,7 @@ class DataReader;
 class DataWriter;
 class QThread;
 class ReqInfo;
+class ResponseWatch;
 
 // The request engine: turns requests into reports, cuts long transfers into chunks, matches
 // the replies that come back and re-sends the current report whenever the processor stays
@@ -56,6 +57,9 @@ public:
     // Hands the device (or none) to the reader and the writer.
     void setDevice(const HidDevicePtr& device);
 
+    // Whether the processor answers: see ResponseWatch.
+    ResponseWatch* responseWatch() const { return m_responseWatch; }
+
     // Distinct requests outstanding, and whether one is reachable under cmd.
     int outstanding() const;
     bool isOutstanding(CmdCode cmd) const { return m_requests.contains(cmd); }
@@ -92,4 +96,5 @@ private:
     DataWriter* m_writer = nullptr;
     DataReader* m_reader = nullptr;
     bool m_readerStarted = false;
+    ResponseWatch* m_responseWatch = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 
 TitleBar::TitleBar(QWidget* parent)
     : QFrame(parent)
@@ -76,8 +77,10 @@ TitleBar::TitleBar(QWidget* parent)
     connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_pageGroup, &QButtonGroup::idClicked, this, &TitleBar::doBtnClicked);
-    if (DSPDevice* device = DSPDevice::instance())
+    if (DSPDevice* device = DSPDevice::instance()) {
         connect(device, &DSPDevice::connectStateChanged, this, &TitleBar::updateConnectState);
+        connect(device, &DSPDevice::respondingChanged, this, &TitleBar::updateConnectState);
+    }
 }
 
 int TitleBar::currentPage() const
@@ -255,13 +258,25 @@ void TitleBar::exportAllScene()
 void TitleBar::updateConnectState()
 {
     const DSPDevice* device = DSPDevice::instance();
-    setIndicator(device && device->isConnected());
+    const bool connected = device && device->isConnected();
+    m_silent = connected && !device->isResponding();
+    setIndicator(connected);
 }
 
 void TitleBar::setIndicator(bool connected)
 {
     m_deviceState->setChecked(connected);
-    m_deviceState->setText(connected ? tr("DEVICE CONNECTED") : tr("DEVICE DISCONNECTED"));
+    const bool silent = connected && m_silent;
+    if (silent)
+        m_deviceState->setText(tr("DEVICE NOT RESPONDING"));
+    else
+        m_deviceState->setText(connected ? tr("DEVICE CONNECTED") : tr("DEVICE DISCONNECTED"));
+    // The style sheet gives the silent state a colour of its own.
+    if (m_deviceState->property("silent").toBool() != silent) {
+        m_deviceState->setProperty("silent", silent);
+        m_deviceState->style()->unpolish(m_deviceState);
+        m_deviceState->style()->polish(m_deviceState);
+    }
     m_demoMark->setText(tr("DEMO: virtual processor"));
     m_demoMark->setVisible(demoActive());
 }

@@ -73,4 +73,5 @@ private:
     QLabel* m_demoMark = nullptr;
     QButtonGroup* m_pageGroup = nullptr;
     bool m_locked = false;
+    bool m_silent = false;   // connected, but the processor does not answer
 };

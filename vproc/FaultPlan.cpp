@@ -16,9 +16,14 @@ void FaultPlan::delayReplies(int n, int ms)
     m_delayMs = qMax(0, ms);
 }
 
+void FaultPlan::dropRepliesFor(int ms)
+{
+    m_dropUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, ms));
+}
+
 bool FaultPlan::isIdle() const
 {
-    return m_drop == 0 && m_corrupt == 0 && m_misplace == 0 && m_short == 0 && m_delayed == 0
+    return m_drop == 0 && std::chrono::steady_clock::now() >= m_dropUntil && m_corrupt == 0 && m_misplace == 0 && m_short == 0 && m_delayed == 0
         && m_failWrites == 0;
 }
 
@@ -49,6 +54,10 @@ FaultPlan::Outcome FaultPlan::apply(const UCharBuffer& reply)
     out.report = reply;
     if (reply.size() != wire::ReportSize)
         return out;
+    if (std::chrono::steady_clock::now() < m_dropUntil) {
+        out.dropped = true;
+        return out;
+    }
     if (m_drop > 0) {
         --m_drop;
         out.dropped = true;

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <chrono>
+
 // Faults the virtual processor injects on demand, so that tests can watch the link cope with
 // what a real cable and processor occasionally do. Each fault is armed for a number of events
 // and disarms itself as they pass. Plain data: the owner serialises access.
@@ -19,6 +21,8 @@ public:
 
     // The next n replies never arrive.
     void dropReplies(int n) { m_drop = qMax(0, n); }
+    // No reply arrives for the next ms milliseconds: a processor that has stopped answering.
+    void dropRepliesFor(int ms);
     // The next n replies arrive with a checksum that does not match their content.
     void corruptReplies(int n) { m_corrupt = qMax(0, n); }
     // The next n chunk replies (configuration, scene and firmware transfers) name a word
@@ -45,6 +49,7 @@ public:
 
 private:
     int m_drop = 0;
+    std::chrono::steady_clock::time_point m_dropUntil{};
     int m_corrupt = 0;
     int m_misplace = 0;
     int m_short = 0;

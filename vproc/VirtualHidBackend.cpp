@@ -50,6 +50,11 @@ void VirtualHidBackend::dropReplies(int n)
     m_link->withFaults([n](FaultPlan& f) { f.dropReplies(n); });
 }
 
+void VirtualHidBackend::dropRepliesFor(int ms)
+{
+    m_link->withFaults([ms](FaultPlan& f) { f.dropRepliesFor(ms); });
+}
+
 void VirtualHidBackend::corruptReplies(int n)
 {
     m_link->withFaults([n](FaultPlan& f) { f.corruptReplies(n); });

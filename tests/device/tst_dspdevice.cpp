@@ -110,6 +110,7 @@ private slots:
     void queuedCommandTooLongForOneReportIsRefusedAloud();
     void removalFailsWaitingAndQueuedCommands();
     void refusedOpenShowsPermissionNotice();
+    void silentProcessorIsToldAndRecovers();
     void destroyedWhileAnOpenWaitsLetsTheDeviceGo();
 };
 
@@ -451,6 +452,35 @@ void TestDSPDevice::refusedOpenShowsPermissionNotice()
     rig.backend.setPermissionDenied(false);
     HidWatcher::announce(true, VirtualHidBackend::VendorId, VirtualHidBackend::ProductId);
     QVERIFY(rig.waitLoaded());
+}
+
+// The processor stops answering for four seconds while a command waits: after three seconds
+// of silence the connection reads as not responding, with the next reply as responding again.
+// The command is re-sent all along and goes through in the end.
+void TestDSPDevice::silentProcessorIsToldAndRecovers()
+{
+    DeviceFixture rig;
+    QVERIFY(rig.waitLoaded());
+    QVERIFY(rig.device->isResponding());
+    QSignalSpy responding(rig.device.get(), &DSPDevice::respondingChanged);
+    rig.backend.dropRepliesFor(4000);
+    QElapsedTimer silence;
+    silence.start();
+    const quint32 source = 2;
+    QVERIFY(rig.device->postCommand(CmdSetInputSource, &source, 4));
+
+    QVERIFY(responding.wait(LongWaitMs));
+    QVERIFY(silence.elapsed() >= 3000);
+    QVERIFY(!rig.device->isResponding());
+    QVERIFY(rig.device->isConnected());
+    QCOMPARE(DSPDevice::pendingCommands(), 1);
+
+    QVERIFY(responding.wait(LongWaitMs));
+    QVERIFY(silence.elapsed() >= 4000);
+    QVERIFY(rig.device->isResponding());
+    QCOMPARE(responding.count(), 2);
+    QVERIFY(waitUntil([] { return DSPDevice::pendingCommands() == 0; }, LongWaitMs));
+    QVERIFY(rig.recorder().count(CmdSetInputSource) >= 4);   // sent, then again each second
 }
 
 // The processor comes back while an earlier device is still open, so the new open waits in a

@@ -266,6 +266,34 @@ private slots:
         QCOMPARE(rig.readFileMenu().entries, kFullMenu);
     }
 
+    // Four seconds without replies while a command waits: the indicator says so after three,
+    // in the language on screen, and reads connected again with the next reply.
+    void indicatorShowsASilentProcessor()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QVERIFY(rig.connectAndLoad());
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+
+        QSignalSpy responding(rig.model->device.get(), &DSPDevice::respondingChanged);
+        rig.model->backend.dropRepliesFor(4000);
+        const quint32 source = 1;
+        QVERIFY(rig.model->device->postCommand(CmdSetInputSource, &source, 4));
+        QVERIFY(responding.wait(WaitMs));
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE NOT RESPONDING"));
+        QVERIFY(rig.indicator()->isChecked());   // the processor is still connected
+
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QString::fromUtf8("设备无响应"));
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QStringLiteral("DEVICE NOT RESPONDING"));
+
+        QVERIFY(responding.wait(WaitMs));
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+    }
+
     void sceneWrittenIntoTheImageWhileDisconnectedKeepsTheInterfaceOpen()
     {
         // A scene file imported with no processor attached lands in the image only; there is

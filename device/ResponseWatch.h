@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QTimer;
+
+// Notices a processor that has stopped answering: responding until requests have been
+// outstanding for SilenceLimitMs without any input report arriving, responding again with the
+// next report. The request engine keeps re-sending meanwhile; this only tells the user.
+class ResponseWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int SilenceLimitMs = 3000;
+
+    // silenceLimitMs: SilenceLimitMs unless a test of the watch itself shortens it.
+    explicit ResponseWatch(int silenceLimitMs = SilenceLimitMs, QObject* parent = nullptr);
+
+    bool isResponding() const { return m_responding; }
+
+    // Whether any request is outstanding; called whenever that may have changed.
+    void setAwaiting(bool awaiting);
+    // Any input report arrived.
+    void replyReceived();
+    // A device came or went: responding, and the silence counts from now.
+    void reset();
+
+signals:
+    void respondingChanged(bool responding);
+
+private:
+    // Decides now or sets the timer for the moment the silence reaches the limit.
+    void check();
+    void setResponding(bool responding);
+
+    const int m_limitMs;
+    QTimer* m_timer = nullptr;
+    QElapsedTimer m_quietSince;   // the later of the last report and the start of the wait
+    bool m_awaiting = false;
+    bool m_responding = true;
+};
