@@ -251,10 +251,6 @@ void DSPDevice::doCmdSendError(CmdCode cmd)
     qWarning("doCmdSendError(): cmd=%#x @@@@@@@@@@@@@@@", uint(cmd));
 }
 
-void DSPDevice::doUpgradeTimeout()
-{
-    m_upgradeTimedOut = true;
-}
 
 bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {

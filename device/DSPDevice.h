@@ -76,6 +76,23 @@ public:
     // scheduled is rescheduled with the new delay.
     void setLoadDelay(int ms);
 
+    // Firmware upgrade and factory reset, each the whole dialogue with the user and the
+    // processor. Before anything is erased, the live configuration and every stored scene are
+    // saved as scene files in a new folder under backupRoot().
+    bool firmwareUpgrade();
+    bool factoryReset();
+    // A firmware upgrade has been started in this run; stays set until the program ends.
+    bool upgradeStarted() const { return m_upgradeStarted; }
+    bool isUpgrading() const { return m_upgrading; }
+
+    // The folder that receives the backups: the user's data folder unless set.
+    static QString backupRoot();
+    static void setBackupRoot(const QString& root);
+    // Scales the pauses of the upgrade and the reset (1 = as designed), and sets how long the
+    // upgrade watchdog waits for a sign of life (10000 ms as designed).
+    static void setUpgradeTimeScale(double scale);
+    static void setUpgradeWatchdogMs(int ms);
+
     DataTransfer* transfer() { return m_transfer; }
     // Commands queued and not yet finished (sent and answered, or failed).
     static int pendingCommands();
@@ -111,6 +128,11 @@ private:
     int replacementScene(int deleted) const;
     // Selects the position the next scene-data transfer works on; a message when refused.
     bool selectSceneSlot(int pos);
+    // Saves the live configuration and every occupied position as scene files; when that
+    // fails the user decides whether to go on. False: stop.
+    bool backupBeforeErase();
+    // The upgrade from the confirmed image on: reset into the loader, send, verify, finish.
+    bool runUpgrade(const class FirmwareImage& image);
 
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
@@ -125,5 +147,6 @@ private:
     int m_loadedScene = -1;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
+    bool m_upgradeStarted = false;
     bool m_connecting = false;   // an open is in progress (it may wait in a local loop)
 };

@@ -620,9 +620,20 @@ bool DataManager::deleteScene(int pos)
 
 void DataManager::reloadParams()
 {
-    // DSPDevice skips the bulk read while a firmware upgrade is under way.
-    if (m_device)
+    // Once the processor has been told to take new firmware, its configuration may no longer
+    // be what this run's image describes: nothing is read in bulk again until the next start.
+    if (m_device && !m_device->upgradeStarted())
         m_device->loadDspConfigs();
+}
+
+bool DataManager::factoryReset()
+{
+    return m_device && m_device->factoryReset();
+}
+
+bool DataManager::firmwareUpgrade()
+{
+    return m_device && m_device->firmwareUpgrade();
 }
 
 bool DataManager::readSceneData(UCharBuffer* out, int pos)

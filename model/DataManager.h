@@ -109,6 +109,10 @@ public:
     bool loadScene(int pos);
     bool deleteScene(int pos);
     void reloadParams();
+
+    // ---- device-wide operations ----
+    bool factoryReset();
+    bool firmwareUpgrade();
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
     bool writeSceneData(const UCharBuffer& data, int pos);

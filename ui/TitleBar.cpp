@@ -221,10 +221,14 @@ void TitleBar::switchToChinese()
 
 void TitleBar::firmwareUpgrade()
 {
+    if (DataManager* dm = DataManager::instance())
+        dm->firmwareUpgrade();
 }
 
 void TitleBar::factoryReset()
 {
+    if (DataManager* dm = DataManager::instance())
+        dm->factoryReset();
 }
 
 void TitleBar::loadDefaultScene()

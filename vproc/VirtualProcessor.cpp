@@ -334,8 +334,10 @@ UCharBuffer VirtualProcessor::writeImageChunk(Payload payload)
     const quint32 size = quint32(m_image.size());
     const quint32 remaining = offset < size ? size - offset : 0;
     const quint32 count = qMin(qMin(chunk.header.wordCount, quint32(wire::UpgradeChunkWords)), remaining);
-    for (quint32 i = 0; i < count; ++i)
-        m_image[qsizetype(offset + i)] = chunk.data[i];
+    for (quint32 i = 0; i < count; ++i) {
+        const bool stuck = m_stuckIndex >= 0 && offset + i == quint32(m_stuckIndex);
+        m_image[qsizetype(offset + i)] = stuck ? m_stuckValue : chunk.data[i];
+    }
     const wire::ChunkHeader ack{offset, count};
     return frame(CmdUpgradeData, &ack, sizeof ack);
 }

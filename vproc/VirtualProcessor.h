@@ -68,6 +68,9 @@ public:
     UCharBuffer upgradeImage() const;
     quint32 upgradeImageWords() const { return quint32(m_image.size()); }
     bool upgradeFinished() const { return m_upgradeFinished; }
+    // A flash fault: the loader stores `value` instead of the image word at `index` (and sums
+    // what it stored). A negative index clears the fault.
+    void setStuckImageWord(int index, quint32 value) { m_stuckIndex = index; m_stuckValue = value; }
 
     VirtualRoom& room() { return m_room; }
     // The channel of the last sweep start (-1 before the first).
@@ -116,4 +119,6 @@ private:
 
     QList<quint32> m_image;              // firmware words received by the loader
     bool m_upgradeFinished = false;
+    int m_stuckIndex = -1;
+    quint32 m_stuckValue = 0;
 };

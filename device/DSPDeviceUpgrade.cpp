@@ -1,0 +1,326 @@
+// Firmware upgrade and factory reset: the two operations that replace what the processor
+// holds, each preceded by a backup of the configuration and the stored scenes.
+#include "device/DSPDevice.h"
+
+#include "device/DataTransfer.h"
+#include "device/DeviceUi.h"
+#include "device/FirmwareImage.h"
+#include "device/QEventWaiter.h"
+#include "device/SceneFile.h"
+#include "model/DspConfig.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+constexpr int UpgradeWatchdogMs = 10000;
+constexpr int PrepareMs = 1000;
+constexpr int ReadyRetryMs = 100;
+constexpr int ReadyPollTimeoutMs = 1000;
+constexpr int BeforeImageMs = 1000;
+constexpr int ImageTimeoutMs = 3000;
+constexpr int BeforeVerifyMs = 2000;
+constexpr int VerifyTimeoutMs = 1000;
+constexpr int BeforeFinishMs = 1000;
+constexpr int QuietAfterUpgradeMs = 10000;
+constexpr int ResetSettleMs = 2000;
+constexpr int AfterResetNoticeMs = 1000;
+constexpr int BackupNoticeMs = 2000;
+constexpr int ReadyAnswerSize = 6;
+
+double g_timeScale = 1.0;
+int g_watchdogMs = UpgradeWatchdogMs;
+QString g_backupRoot;
+
+int scaled(int ms)
+{
+    return int(ms * g_timeScale);
+}
+
+void pause(int ms)
+{
+    QEventWaiter{scaled(ms)};
+}
+
+void notice(const QString& text, bool showOk)
+{
+    deviceUi().showMsg(text, QString(), showOk);
+}
+
+// A new, empty folder named after the current time; empty when it cannot be made.
+QString makeBackupFolder()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH-mm-ss"));
+    QDir root(DSPDevice::backupRoot());
+    for (int n = 1; n < 100; ++n) {
+        const QString name = n == 1 ? stamp : QStringLiteral("%1-%2").arg(stamp).arg(n);
+        if (root.exists(name))
+            continue;
+        if (!root.mkpath(name))
+            return QString();
+        return root.filePath(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString DSPDevice::backupRoot()
+{
+    if (!g_backupRoot.isEmpty())
+        return g_backupRoot;
+    // The user's data folder, under the tool's own name (~/.local/share/tuvo/backups on Linux).
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("tuvo/backups"));
+}
+
+void DSPDevice::setBackupRoot(const QString& root)
+{
+    g_backupRoot = root;
+}
+
+void DSPDevice::setUpgradeTimeScale(double scale)
+{
+    g_timeScale = scale < 0.0 ? 0.0 : scale;
+}
+
+void DSPDevice::setUpgradeWatchdogMs(int ms)
+{
+    g_watchdogMs = ms;
+}
+
+void DSPDevice::doUpgradeTimeout()
+{
+    m_upgradeTimedOut = true;
+    notice(tr("Upgrade timeout, please re-plug the USB, and then try to upgrade again!"), true);
+    // A ready poll would otherwise wait for as long as the loader stays away, which may be for
+    // ever: it ends now, and with it the wait.
+    m_transfer->cancel(CmdUpgradeReady);
+}
+
+bool DSPDevice::backupBeforeErase()
+{
+    // Without a processor nothing can be erased, and the operation stops on its own.
+    if (!isConnected())
+        return true;
+    const QPointer<DSPDevice> self(this);
+    notice(tr("Saving a backup of the configuration and the stored scenes ..."), false);
+    const QString folder = makeBackupFolder();
+    // The live configuration is stored in no position: it goes out as position 0, as a saved
+    // scene file of it would.
+    bool ok = !folder.isEmpty()
+        && scenefile::write(QDir(folder).filePath(QStringLiteral("current.dspcfg")), m_params->sceneBytes(), 0,
+                            m_inputCount, m_outputCount);
+    for (int pos = 0; ok && pos < DspConfig::SceneCount; ++pos) {
+        if (!m_params->isSceneOccupied(pos))
+            continue;
+        UCharBuffer data;
+        ok = readSceneData(&data, pos);
+        if (!self)
+            return false;
+        ok = ok
+            && scenefile::write(QDir(folder).filePath(QStringLiteral("scene-%1.dspcfg").arg(pos + 1)), data, pos,
+                                m_inputCount, m_outputCount);
+    }
+    const QString shown = QDir::toNativeSeparators(folder.isEmpty() ? backupRoot() : folder);
+    if (ok) {
+        qInfo("Backup saved in %s", qPrintable(shown));
+        notice(tr("Backup saved in %1").arg(shown), true);
+        pause(BackupNoticeMs);
+        return bool(self);
+    }
+    qWarning("Backup in %s failed !!!", qPrintable(shown));
+    return deviceUi().confirm(tr("The backup in %1 could not be saved. Do you want to continue without a backup?")
+                                  .arg(shown))
+        && self;
+}
+
+bool DSPDevice::firmwareUpgrade()
+{
+    const QString path = deviceUi().askOpenFile(tr("Select a upgrade file ..."));
+    if (path.isEmpty())
+        return false;
+    const FirmwareImage image = FirmwareImage::load(path);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    switch (image.status()) {
+    case FirmwareImage::Status::Empty:
+        notice(QStringLiteral("Invaid package !"), true);
+        return false;
+    case FirmwareImage::Status::TooLarge:
+        notice(tr("%1 is larger than 16 MiB, it is not a firmware image !").arg(shownPath), true);
+        return false;
+    case FirmwareImage::Status::SceneFile:
+        notice(tr("%1 is a scene file, not a firmware image !").arg(shownPath), true);
+        return false;
+    case FirmwareImage::Status::Ok:
+        break;
+    }
+    const QString question = tr("Device will reboot and enter upgrade process! Do you want continue ?")
+        + QStringLiteral("\n\n") + tr("%1 (%2 bytes)").arg(shownPath).arg(image.size());
+    if (!deviceUi().confirm(question))
+        return false;
+    const QPointer<DSPDevice> self(this);
+    if (!backupBeforeErase() || !self)
+        return false;
+    return runUpgrade(image);
+}
+
+bool DSPDevice::runUpgrade(const FirmwareImage& image)
+{
+    const QPointer<DSPDevice> self(this);
+    notice(tr("Prepare for upgrade ..."), false);
+    m_transfer->abortAll();
+    pause(PrepareMs);
+    if (!self)
+        return false;
+
+    notice(tr("Reset device ..."), false);
+    // From here on the processor may be in its loader whatever the answer says.
+    if (isConnected())
+        m_upgradeStarted = true;
+    if (!execCommand(CmdEnterUpgrade, nullptr, 0)) {
+        if (self)
+            notice(tr("Reset DSP failed !"), true);
+        return false;
+    }
+    if (!self)
+        return false;
+
+    // The processor now re-enumerates as its loader: the connection follows silently.
+    m_upgrading = true;
+    m_upgradeTimedOut = false;
+    m_upgradeWatchdog->setInterval(g_watchdogMs);
+    m_upgradeWatchdog->start();
+    notice(tr("Waiting device ready to upgrade ..."), false);
+
+    bool failed = false;
+    bool sent = false;
+    wire::UpgradeSummary answer{};
+    const wire::UpgradeSummary summary = image.summary();
+    do {
+        unsigned char ready[ReadyAnswerSize] = {};
+        // The poll fails when the device goes away (and comes back as the loader).
+        while (!m_transfer->readData(CmdUpgradeReady, ReadyAnswerSize, ready, false, ReadyPollTimeoutMs)) {
+            if (!self)
+                return false;
+            if (m_upgradeTimedOut) {
+                failed = true;
+                break;
+            }
+            pause(ReadyRetryMs);
+            if (!self)
+                return false;
+        }
+        if (!self)
+            return false;
+        notice(tr("Prepare upgrading, app size:%1 ...").arg(image.size()), false);
+        m_upgradeWatchdog->start();
+        if (failed)
+            break;
+
+        pause(BeforeImageMs);
+        if (!self)
+            return false;
+        m_upgradeWatchdog->start();
+        if (!m_device) {
+            failed = true;
+            break;
+        }
+        const bool imageSent =
+            m_transfer->sendData(CmdUpgradeData, image.bytes().constData(), image.size(), true, ImageTimeoutMs);
+        if (!self)
+            return false;
+        if (!imageSent) {
+            failed = true;
+            break;
+        }
+        if (m_upgradeTimedOut)
+            break;
+
+        pause(BeforeVerifyMs);
+        if (!self)
+            return false;
+        m_upgradeWatchdog->start();
+        const bool verified = m_transfer->query(CmdUpgradeVerify, &summary, int(sizeof summary), int(sizeof answer),
+                                                &answer, false, VerifyTimeoutMs);
+        if (!self)
+            return false;
+        // Unlike the loader's silence, a refused step is a failure the user is told about.
+        if (!verified || m_upgradeTimedOut) {
+            failed = !m_upgradeTimedOut;
+            break;
+        }
+
+        pause(BeforeFinishMs);
+        if (!self)
+            return false;
+        m_upgradeWatchdog->start();
+        const bool finished = execCommand(CmdUpgradeFinish, &summary, int(sizeof summary));
+        if (!self)
+            return false;
+        if (!finished || m_upgradeTimedOut) {
+            failed = !m_upgradeTimedOut;
+            break;
+        }
+        sent = true;
+    } while (false);
+
+    // A processor that received a different image has not been upgraded.
+    bool upgraded = false;
+    if (sent) {
+        if (answer.checksum == summary.checksum) {
+            upgraded = true;
+            notice(tr("Upgrade success!"), true);
+        } else {
+            notice(tr("Upgrade failed, recived crc(%1), need(%2) !")
+                       .arg(qint32(answer.checksum))
+                       .arg(qint32(summary.checksum)),
+                   true);
+        }
+    }
+    if (m_upgradeTimedOut)
+        notice(tr("Upgrade timeout, please re-plug the USB, and then try again!"), true);
+    else if (failed)
+        notice(tr("Upgrade failed, please re-plug the USB, and then try again!"), true);
+
+    m_upgrading = false;
+    m_upgradeTimedOut = false;
+    m_upgradeWatchdog->stop();
+    pause(QuietAfterUpgradeMs);
+    return upgraded && self;
+}
+
+bool DSPDevice::factoryReset()
+{
+    if (!deviceUi().confirm(tr("The device will be restored to the factory settings and all configurations will be "
+                               "erased. Do you want to continue?")))
+        return false;
+    const QPointer<DSPDevice> self(this);
+    if (!backupBeforeErase() || !self)
+        return false;
+    if (!execCommand(CmdFactoryReset, nullptr, 0)) {
+        if (self)
+            notice(tr("Factory reset failed !"), true);
+        return false;
+    }
+    if (!self)
+        return false;
+    notice(tr("Factory reseting, please wait ..."), false);
+    pause(ResetSettleMs);
+    if (!self)
+        return false;
+    notice(tr("Factory reset success !"), true);
+    pause(AfterResetNoticeMs);
+    if (!self)
+        return false;
+    const quint32 firstScene = 0;
+    if (!execCommand(CmdLoadScene, &firstScene, int(sizeof firstScene)) || !self)
+        return false;
+    m_loadedScene = 0;
+    loadDspConfigs();
+    return true;
+}
