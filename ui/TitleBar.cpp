@@ -132,6 +132,7 @@ bool TitleBar::isWired(FileAction action)
     switch (action) {
     case FileAction::FirmwareUpgrade:
     case FileAction::FactoryReset:
+        return true;
     case FileAction::LoadDefaultScene:
     case FileAction::SaveAsDefaultScene:
     case FileAction::DeleteDefaultScene:
