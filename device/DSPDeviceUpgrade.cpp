@@ -7,7 +7,7 @@
 #include "device/FirmwareImage.h"
 #include "device/QEventWaiter.h"
 #include "device/SceneFile.h"
-#include "model/DspConfig.h"
+#include "device/DspConfig.h"
 
 #include <QDateTime>
 #include <QDir>
