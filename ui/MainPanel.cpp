@@ -9,6 +9,7 @@
 #include "ui/GainConfigPanel.h"
 #include "ui/HomePage.h"
 #include "ui/VolumeBox.h"
+#include "ui/OutputConfigPanel.h"
 #include "widgets/UiScale.h"
 
 #include <QGridLayout>
@@ -38,13 +39,7 @@ MainPanel::MainPanel(QWidget* parent)
     setObjectName(QStringLiteral("MainPanel"));
 
     m_sourceSelector = makeArea("SourceSelectorArea", this);
-    m_outputPanel = makeArea("OutputStripArea", this);
-    // Until the channel strip exists, the first channel is selected at start, as the strip
-    // does.
-    if (DataManager* dm = DataManager::instance()) {
-        if (!dm->selectedChannel())
-            dm->setSelectedChannel(dm->outputChannel(0));
-    }
+    m_outputPanel = new OutputConfigPanel(this);
     m_homePage = new HomePage(this);
     m_measurePage = makeArea("MeasurePageArea", this);
     m_stack = new QStackedWidget(this);
@@ -88,7 +83,7 @@ QWidget* MainPanel::currentPage() const
 void MainPanel::resizeContents()
 {
     m_sourceSelector->setMinimumSize(UiScale::w(218), UiScale::h(42));
-    m_outputPanel->setMinimumHeight(UiScale::h(42));
+    m_outputPanel->resizeContents();
     m_homePage->resizeContents();
 }
 

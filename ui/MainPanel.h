@@ -8,6 +8,7 @@ class EQWaveControler;
 class WaveSwitchBox;
 class HomePage;
 class MainWindow;
+class OutputConfigPanel;
 class QStackedWidget;
 
 // The content of the main window: the source selector and the output channel strip above a
@@ -29,6 +30,7 @@ public:
     QWidget* currentPage() const;
     QWidget* homePage() const;
     HomePage* home() const { return m_homePage; }
+    OutputConfigPanel* outputPanel() const { return m_outputPanel; }
     QWidget* measurePage() const { return m_measurePage; }
     // The response display inside the home page.
     EQDisplayPanel* eqDisplay() const;
@@ -47,7 +49,7 @@ public slots:
 private:
 
     QFrame* m_sourceSelector = nullptr;
-    QFrame* m_outputPanel = nullptr;
+    OutputConfigPanel* m_outputPanel = nullptr;
     HomePage* m_homePage = nullptr;
     QFrame* m_measurePage = nullptr;
     QStackedWidget* m_stack = nullptr;

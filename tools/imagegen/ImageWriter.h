@@ -15,3 +15,5 @@ bool writeWindowImages(const QDir& resources);
 bool writeControlImages(const QDir& resources);
 // The home page's pictures (switches, volume boxes, list arrow), below <resources>/images.
 bool writeHomeImages(const QDir& resources);
+// The channel strip's link square, unlit and lit, below <resources>/images.
+bool writeStripImages(const QDir& resources);

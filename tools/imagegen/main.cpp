@@ -18,6 +18,8 @@
 //   images/volume-on.png, volume-mute.png  the volume boxes' speaker buttons
 //   images/main-volume-bg.png              the volume boxes' level bar backdrop
 //   images/link-on.png, link-off.png       the channel pairs' link switch
+//   images/switch-linker.png, switch-linker-on.png
+//                                          the link square of a channel box, unlit and lit
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -52,5 +54,6 @@ int main(int argc, char* argv[])
     ok = writeWindowImages(resources) && ok;
     ok = writeControlImages(resources) && ok;
     ok = writeHomeImages(resources) && ok;
+    ok = writeStripImages(resources) && ok;
     return ok ? 0 : 1;
 }

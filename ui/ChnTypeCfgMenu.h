@@ -1,0 +1,30 @@
+#pragma once
+
+#include "widgets/RoleMenu.h"
+
+#include <QHash>
+
+class OutputChannel;
+class QAction;
+
+// The speaker roles an output channel can take, one checkable entry each with the channel's
+// current role checked. Choosing one gives the channel that role and the role's crossover.
+// Deletes itself when it closes.
+class ChnTypeCfgMenu : public RoleMenu
+{
+    Q_OBJECT
+
+public:
+    explicit ChnTypeCfgMenu(OutputChannel* channel, QWidget* parent = nullptr);
+
+    OutputChannel* channel() const { return m_channel; }
+    // The role code an entry stands for (-1 for an action not in this menu).
+    int roleOf(const QAction* action) const { return m_roles.value(action, -1); }
+
+public slots:
+    void doActionTriggered();
+
+private:
+    OutputChannel* m_channel;
+    QHash<const QAction*, int> m_roles;
+};
