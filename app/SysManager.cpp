@@ -7,6 +7,7 @@
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/MementoManager.h"
+#include "ui/DialogSceneUi.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
@@ -86,6 +87,8 @@ void SysManager::init()
         new ConfigManger(this);
     // The device link shows its notices and questions in the shared message box.
     setDeviceUi(MsgBoxDeviceUi::instance());
+    // The scene actions ask for positions and files with the program's dialogs.
+    setSceneUi(DialogSceneUi::instance());
     DevManager* model = DevManager::instance();
     // Without a processor on the bus the tool runs against the virtual one (demo mode).
     demo::start(model->devType(), model->inputCount(), model->outputCount(),

@@ -43,9 +43,6 @@ public:
     void importAllScene();
     void exportAllScene();
 
-    // Scales the pauses that keep each step's message readable (1 = as designed).
-    static void setMessagePauseScale(double scale);
-
 private:
     void exportLiveScene();
     void exportStoredScene();

@@ -5,20 +5,15 @@
 #include "device/DSPDevice.h"
 #include "device/DeviceUi.h"
 #include "device/DspConfig.h"
-#include "device/QEventWaiter.h"
 #include "model/DataManager.h"
+#include "model/MessagePause.h"
 #include "model/SceneUi.h"
 
 #include <QDir>
 
 namespace {
 
-double g_pauseScale = 1.0;
-
-void pause(int ms)
-{
-    QEventWaiter{int(ms * g_pauseScale)};
-}
+using messagepause::pause;
 
 void notice(const QString& text, bool showOk = true)
 {
@@ -37,11 +32,6 @@ QString sceneFileName(int number)
 }
 
 } // namespace
-
-void ConfigManger::setMessagePauseScale(double scale)
-{
-    g_pauseScale = scale < 0.0 ? 0.0 : scale;
-}
 
 scenefile::Entry ConfigManger::readSceneFile(const QString& path)
 {

@@ -9,6 +9,7 @@ public:
     QList<scenefile::Entry> chooseSceneFiles(const QString&, int) override { return {}; }
     QString askSaveFile(const QString&) override { return QString(); }
     QString askOpenFile(const QString&) override { return QString(); }
+    QStringList askOpenFiles(const QString&) override { return {}; }
     QString askDirectory(const QString&) override { return QString(); }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the scene actions ask of the user besides notices: a position, scene files for
 // positions, and file or folder names. The application installs the dialogs at start-up;
@@ -22,6 +23,7 @@ public:
     // A scene file name to write, an existing scene file, a folder; empty when none.
     virtual QString askSaveFile(const QString& caption) = 0;
     virtual QString askOpenFile(const QString& caption) = 0;
+    virtual QStringList askOpenFiles(const QString& caption) = 0;
     virtual QString askDirectory(const QString& caption) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/GainConfigPanel.h"
+#include "ui/ReadWriteOptionBox.h"
 #include "ui/VolumeBox.h"
 #include "widgets/UiScale.h"
 
@@ -99,7 +100,8 @@ void HomePage::buildForm()
     framed(m_pHPCfgBox, "m_pHPCfgBox");
     m_pCrossOverBox = new CrossOverBox(this);
     framed(m_pCrossOverBox, "m_pCrossOverBox");
-    m_pRwOptionBox = placeholder("m_pRwOptionBox");
+    m_pRwOptionBox = new ReadWriteOptionBox(this);
+    framed(m_pRwOptionBox, "m_pRwOptionBox");
     m_pEQWaveCtrler = new EQWaveControler(this);
     framed(m_pEQWaveCtrler, "m_pEQWaveCtrler");
     m_pGainMutePanel = new GainConfigPanel(this);
@@ -162,6 +164,7 @@ void HomePage::resizeContents()
     m_pLPCfgBox->resizeContents();
     m_pHPCfgBox->resizeContents();
     m_pCrossOverBox->resizeContents();
+    m_pRwOptionBox->resizeContents();
     m_pEQCfgPanel->resizeContents();
     m_pEQDispPanel->resizeContents();
     m_pInVolBox->resizeContents();

@@ -12,6 +12,7 @@ class GainConfigPanel;
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
+class ReadWriteOptionBox;
 class VolumeBox;
 
 // The main tuning page under the output channel strip: the volumes, the crossover and filter
@@ -35,6 +36,7 @@ public:
     GainConfigPanel* delayPhasePanel() const { return m_pDelayPhasePanel; }
     VolumeBox* inVolumeBox() const { return m_pInVolBox; }
     VolumeBox* outVolumeBox() const { return m_pOutVolBox; }
+    ReadWriteOptionBox* sceneBox() const { return m_pRwOptionBox; }
     QFrame* inputOverlay() const { return m_inputOverlay; }
 
 public slots:
@@ -62,7 +64,7 @@ private:
     FrequencyConfigBox* m_pLPCfgBox = nullptr;
     FrequencyConfigBox* m_pHPCfgBox = nullptr;
     CrossOverBox* m_pCrossOverBox = nullptr;
-    QFrame* m_pRwOptionBox = nullptr;
+    ReadWriteOptionBox* m_pRwOptionBox = nullptr;
     EQWaveControler* m_pEQWaveCtrler = nullptr;
     GainConfigPanel* m_pGainMutePanel = nullptr;
     GainConfigPanel* m_pDelayPhasePanel = nullptr;

@@ -132,7 +132,6 @@ bool TitleBar::isWired(FileAction action)
     switch (action) {
     case FileAction::FirmwareUpgrade:
     case FileAction::FactoryReset:
-        return true;
     case FileAction::LoadDefaultScene:
     case FileAction::SaveAsDefaultScene:
     case FileAction::DeleteDefaultScene:
@@ -140,7 +139,7 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::ExportScene:
     case FileAction::ImportAllScenes:
     case FileAction::ExportAllScenes:
-        return false;
+        return true;
     }
     return false;
 }
@@ -234,30 +233,44 @@ void TitleBar::factoryReset()
 
 void TitleBar::loadDefaultScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->loadDefaultScene();
 }
 
 void TitleBar::saveAsDefaultScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->saveAsDefaultScene();
 }
 
 void TitleBar::delDefaultScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->delDefaultScene();
 }
 
 void TitleBar::importScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->importScene();
 }
 
 void TitleBar::exportScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->exportScene();
 }
 
 void TitleBar::importAllScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->importAllScene();
 }
 
 void TitleBar::exportAllScene()
 {
+    if (ConfigManger* config = ConfigManger::instance())
+        config->exportAllScene();
 }
 
 void TitleBar::updateConnectState()

@@ -26,12 +26,14 @@ public:
     }
     QString askSaveFile(const QString& caption) override { asked << caption; return savePath; }
     QString askOpenFile(const QString& caption) override { asked << caption; return openPath; }
+    QStringList askOpenFiles(const QString& caption) override { asked << caption; return openPaths; }
     QString askDirectory(const QString& caption) override { asked << caption; return directory; }
 
     int position = -1;
     QList<scenefile::Entry> entries;
     QString savePath;
     QString openPath;
+    QStringList openPaths;
     QString directory;
 
     QStringList asked;            // titles and captions, in order

@@ -4,6 +4,7 @@
 #include "common/RecordingDeviceUi.h"
 #include "common/ScriptedSceneUi.h"
 #include "model/ConfigManger.h"
+#include "model/MessagePause.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,7 +58,7 @@ void TestSceneFileActions::initTestCase()
     m_rig = std::make_unique<ModelRig>(6, 10, true);
     QVERIFY(m_rig->waitLoaded());
     m_config = std::make_unique<ConfigManger>();
-    ConfigManger::setMessagePauseScale(0.01);
+    messagepause::setScale(0.01);
 }
 
 void TestSceneFileActions::init()

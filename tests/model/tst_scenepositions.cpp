@@ -3,6 +3,7 @@
 #include "common/RecordingDeviceUi.h"
 #include "common/ScriptedSceneUi.h"
 #include "model/ConfigManger.h"
+#include "model/MessagePause.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -53,7 +54,7 @@ void TestScenePositions::initTestCase()
     m_rig = std::make_unique<ModelRig>(6, 10, true);
     QVERIFY(m_rig->waitLoaded());
     m_config = std::make_unique<ConfigManger>();
-    ConfigManger::setMessagePauseScale(0.01);
+    messagepause::setScale(0.01);
 }
 
 void TestScenePositions::init()

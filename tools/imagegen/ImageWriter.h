@@ -17,3 +17,5 @@ bool writeControlImages(const QDir& resources);
 bool writeHomeImages(const QDir& resources);
 // The channel strip's link square, unlit and lit, below <resources>/images.
 bool writeStripImages(const QDir& resources);
+// The scene box's Delete picture, below <resources>/images.
+bool writeSceneImages(const QDir& resources);

@@ -20,6 +20,7 @@
 //   images/link-on.png, link-off.png       the channel pairs' link switch
 //   images/switch-linker.png, switch-linker-on.png
 //                                          the link square of a channel box, unlit and lit
+//   images/scene-delete.png                the scene box's Delete button
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -55,5 +56,6 @@ int main(int argc, char* argv[])
     ok = writeControlImages(resources) && ok;
     ok = writeHomeImages(resources) && ok;
     ok = writeStripImages(resources) && ok;
+    ok = writeSceneImages(resources) && ok;
     return ok ? 0 : 1;
 }

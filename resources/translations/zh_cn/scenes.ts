@@ -159,4 +159,101 @@
         <translation>场景导入完毕！</translation>
     </message>
 </context>
+<context>
+    <name>ReadWriteOptionBox</name>
+    <message>
+        <source>POS</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>读取</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Failed to save current configuration !</source>
+        <translation>保存当前配置失败！</translation>
+    </message>
+    <message>
+        <source>Saving ... %1%</source>
+        <translation>正在保存 ... %1%</translation>
+    </message>
+    <message>
+        <source>Loading ...</source>
+        <translation>正在加载 ...</translation>
+    </message>
+    <message>
+        <source>Delete sence %1 ...</source>
+        <translation>正在删除场景%1 ...</translation>
+    </message>
+    <message>
+        <source>Delete sence %1 successfully !</source>
+        <translation>删除场景%1成功！</translation>
+    </message>
+    <message>
+        <source>Delete sence %1 failed !</source>
+        <translation>删除场景%1失败！</translation>
+    </message>
+</context>
+<context>
+    <name>SceneSelector</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Scene %1</source>
+        <translation>场景%1</translation>
+    </message>
+</context>
+<context>
+    <name>SceneFileSelctor</name>
+    <message>
+        <source>Select sence files ...</source>
+        <translation>选择场景文件 ...</translation>
+    </message>
+    <message>
+        <source>Select scene files ...</source>
+        <translation>请选择场景文件 ...</translation>
+    </message>
+    <message>
+        <source>Select scene file ...</source>
+        <translation>请选择场景文件 ...</translation>
+    </message>
+    <message>
+        <source>Invalid scene file !</source>
+        <translation>无效的场景文件！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>POS%1</source>
+        <translation>位置%1</translation>
+    </message>
+    <message>
+        <source>Look up ...</source>
+        <translation>浏览 ...</translation>
+    </message>
+</context>
 </TS>

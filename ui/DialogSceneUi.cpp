@@ -1,0 +1,65 @@
+#include "ui/DialogSceneUi.h"
+
+#include "ui/SceneFileSelctor.h"
+#include "ui/SceneSelector.h"
+#include "widgets/Dialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace {
+
+const QString kSceneFilter = QStringLiteral("*.dspcfg");
+
+// Runs the dialog modally; its result, or 1 when the loop ended without one (program quits).
+int runModal(Dialog& dialog)
+{
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    int result = 1;
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&result](int r) { result = r; });
+    dialog.exec();
+    return result;
+}
+
+} // namespace
+
+DialogSceneUi* DialogSceneUi::instance()
+{
+    static DialogSceneUi ui;
+    return &ui;
+}
+
+int DialogSceneUi::choosePosition(const QString& title, PositionMode mode)
+{
+    auto* selector = new SceneSelector(mode);
+    Dialog dialog(selector, title);
+    return runModal(dialog) == 0 ? selector->position() : -1;
+}
+
+QList<scenefile::Entry> DialogSceneUi::chooseSceneFiles(const QString& title, int target)
+{
+    auto* selector = new SceneFileSelctor(target);
+    Dialog dialog(selector, title);
+    return runModal(dialog) == 0 ? selector->sceneFileEntries() : QList<scenefile::Entry>();
+}
+
+QString DialogSceneUi::askSaveFile(const QString& caption)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, QString(), kSceneFilter);
+}
+
+QString DialogSceneUi::askOpenFile(const QString& caption)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), kSceneFilter);
+}
+
+QStringList DialogSceneUi::askOpenFiles(const QString& caption)
+{
+    return QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, QString(), kSceneFilter);
+}
+
+QString DialogSceneUi::askDirectory(const QString& caption)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, QString(),
+                                             QFileDialog::ShowDirsOnly);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/SceneUi.h"
+
+// The scene actions' questions as the program's own dialogs (a position selector, the scene
+// file selector) and the system's file dialogs for scene files and folders.
+class DialogSceneUi : public SceneUi
+{
+public:
+    // The process-wide implementation, installed with setSceneUi() at start-up.
+    static DialogSceneUi* instance();
+
+    int choosePosition(const QString& title, PositionMode mode) override;
+    QList<scenefile::Entry> chooseSceneFiles(const QString& title, int target) override;
+    QString askSaveFile(const QString& caption) override;
+    QString askOpenFile(const QString& caption) override;
+    QStringList askOpenFiles(const QString& caption) override;
+    QString askDirectory(const QString& caption) override;
+};
