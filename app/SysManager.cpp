@@ -116,7 +116,7 @@ void SysManager::init()
         connect(this, &QObject::destroyed, window, [window] { delete window; });
     }
     if (MainWindow* window = panel->mainWindow()) {
-        window->setFixedSize(1198, 750);
+        window->setFixedSize(MainWindow::DesignSize);
         const QRect area = window->parentWidget() ? window->parentWidget()->rect()
                                                   : window->screen()->geometry();
         window->move(qMax(0, area.x() + (area.width() - window->width()) / 2),

@@ -12,6 +12,7 @@
 
 #include <QBoxLayout>
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace {
 
@@ -49,6 +50,25 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
     if (DSPDevice* device = DSPDevice::instance())
         connect(device, &DSPDevice::dspParaLoaded, this, &MainWindow::updateVersion);
+}
+
+void MainWindow::setMaximised(bool maximised)
+{
+    if (maximised == m_maximised)
+        return;
+    m_maximised = maximised;
+    // The window manager is not asked: it would not maximise a window of fixed size. The fixed
+    // size is set to the screen's instead of lifted, since a window free to grow takes its
+    // content's minimum size, which raises the ratios, which grows the content again.
+    if (maximised) {
+        m_restorePos = pos();
+        const QRect area = screen()->availableGeometry();
+        setFixedSize(area.size());
+        move(area.topLeft());
+    } else {
+        setFixedSize(DesignSize);
+        move(m_restorePos);
+    }
 }
 
 int MainWindow::pageType() const

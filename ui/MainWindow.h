@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QPoint>
+#include <QSize>
 
 class MainPanel;
 class WndTitleBar;
@@ -20,6 +22,14 @@ public:
     void setDeviceMatched(bool matched);
     bool isDeviceMatched() const { return m_matched; }
 
+    // The size the interface is designed around; the window has it unless maximised.
+    static constexpr QSize DesignSize{1198, 750};
+
+    // Fills the screen's available area (true) or returns to the design size where it was
+    // (false). The window keeps a fixed size either way, so the window ratios follow it.
+    void setMaximised(bool maximised);
+    bool isMaximised() const { return m_maximised; }
+
     int pageType() const;
     WndTitleBar* titleBar() const { return m_titleBar; }
     MainPanel* content() const { return m_content; }
@@ -37,4 +47,6 @@ private:
     MainPanel* m_content = nullptr;
     WndTitleBar* m_titleBar = nullptr;
     bool m_matched = true;
+    bool m_maximised = false;
+    QPoint m_restorePos;
 };

@@ -1,6 +1,7 @@
 #include "ui/WndTitleBar.h"
 
 #include "app/SysManager.h"
+#include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "widgets/UiScale.h"
 
@@ -64,14 +65,11 @@ void WndTitleBar::closeWindow()
 
 void WndTitleBar::maximizeWindow()
 {
-    QWidget* wnd = window();
-    if (wnd->isMaximized()) {
-        wnd->showNormal();
-        m_maxBtn->setChecked(false);
-    } else {
-        wnd->showMaximized();
-        m_maxBtn->setChecked(true);
-    }
+    auto* wnd = qobject_cast<MainWindow*>(window());
+    if (!wnd)
+        return;
+    wnd->setMaximised(!wnd->isMaximised());
+    m_maxBtn->setChecked(wnd->isMaximised());
 }
 
 void WndTitleBar::minimizeWindow()
@@ -88,7 +86,8 @@ void WndTitleBar::mousePressEvent(QMouseEvent* event)
 void WndTitleBar::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget* wnd = window();
-    if (wnd->isMaximized() || m_pressPos.isNull())
+    auto* mainWindow = qobject_cast<MainWindow*>(wnd);
+    if ((mainWindow && mainWindow->isMaximised()) || m_pressPos.isNull())
         return;
     wnd->move(event->globalPosition().toPoint() - m_pressPos);
 }

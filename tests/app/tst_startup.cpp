@@ -6,11 +6,14 @@
 #include "app/SysManager.h"
 #include "common/IsolatedAppMain.h"
 #include "model/ConfigManger.h"
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
 #include "vproc/VirtualHidBackend.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -55,6 +58,7 @@ private slots:
 
     void ratiosFromResize();
     void initAppliesLookOnce();
+    void maximiseFillsTheScreenAndRestores();
 };
 
 void TestStartup::cleanup()
@@ -303,6 +307,36 @@ void TestStartup::initAppliesLookOnce()
     sys.init();
     QCOMPARE(ConfigManger::instance(), config);
     QCOMPARE(sys.findChildren<ConfigManger*>().size(), 1);
+}
+
+void TestStartup::maximiseFillsTheScreenAndRestores()
+{
+    SysManager sys;
+    sys.init();
+    MainWindow* window = MainPanel::instance()->mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->size(), QSize(1198, 750));
+    const QPoint normalPos = window->pos();
+    QSignalSpy spy(&sys, &SysManager::windowRatioChanged);
+    auto* maximise = window->findChild<QPushButton*>(QStringLiteral("MaximizeButton"));
+    QVERIFY(maximise);
+
+    maximise->click();
+    const QRect area = window->screen()->availableGeometry();
+    QCOMPARE(window->size(), area.size());
+    QVERIFY(maximise->isChecked());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(sys.widthRatio(), area.width() / 1169.0);
+    QCOMPARE(sys.heightRatio(), area.height() / 750.0);
+    QCOMPARE(sys.minRatio(), qMin(area.width() / 1169.0, area.height() / 750.0));
+
+    maximise->click();
+    QCOMPARE(window->size(), QSize(1198, 750));
+    QCOMPARE(window->pos(), normalPos);
+    QVERIFY(!maximise->isChecked());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(sys.widthRatio(), 1198 / 1169.0);
+    QCOMPARE(sys.heightRatio(), 1.0);
 }
 
 TUVO_ISOLATED_TEST_MAIN(TestStartup)

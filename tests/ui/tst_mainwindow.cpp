@@ -462,7 +462,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(rig.window.get()));
         if (maximized) {
             rig.window->titleBar()->maximizeWindow();
-            QVERIFY(rig.window->isMaximized());
+            QVERIFY(rig.window->isMaximised());
             QVERIFY(rig.window->findChild<QPushButton*>("MaximizeButton")->isChecked());
         }
         const QPoint before = rig.window->pos();

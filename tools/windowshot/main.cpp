@@ -4,7 +4,9 @@
 //   cmake --build build --target window_shot
 //   XDG_CONFIG_HOME=$(mktemp -d) xvfb-run -s "-screen 0 1400x900x24" build/window_shot --type 0 --lang 1 [--max] --shot file.png
 // Types: 0 (6 outputs), 1 (8), 3 (10), 4 (12). Run it with a throw-away settings folder, as
-// above: it stores the language it is given.
+// above: it stores the language it is given. The 12-output model has no identity code the
+// model check accepts, so the window locks against any processor; --unlock closes the
+// mismatch message and lifts the lock to picture its layout.
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -29,10 +31,11 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("lang"), QStringLiteral("0 English, 1 Chinese."), QStringLiteral("n"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("max"), QStringLiteral("Maximise the window.")});
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Where to write the picture."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("unlock"), QStringLiteral("Lift the model lock after the load.")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
-        QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] --shot file.png\n";
+        QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -50,13 +53,18 @@ int main(int argc, char* argv[])
     if (!window)
         return 1;
     if (parser.isSet(QStringLiteral("max"))) {
-        window->setMinimumSize(0, 0);
-        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        window->showMaximized();
+        window->setMaximised(true);
     }
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
+    if (parser.isSet(QStringLiteral("unlock"))) {
+        QTimer::singleShot(500, &app, [window] {
+            if (QWidget* message = QApplication::activeModalWidget())
+                message->close();
+            window->setDeviceMatched(true);
+        });
+    }
     // Let the layouts and the loading notice settle before the picture.
     QTimer::singleShot(1500, &app, [&] {
         const QPixmap shot = window->screen()->grabWindow(0);
