@@ -25,7 +25,7 @@ CommandQueue::~CommandQueue()
     failQueued();
 }
 
-PendingCommandPtr CommandQueue::enqueue(CmdCode code, const void* data, int size)
+PendingCommandPtr CommandQueue::enqueue(CmdCode code, const void* data, int size, bool waited)
 {
     if (size < 0 || (size > 0 && !data))
         return nullptr;
@@ -36,9 +36,40 @@ PendingCommandPtr CommandQueue::enqueue(CmdCode code, const void* data, int size
     }
     command->code = code;
     command->serial = m_nextSerial++;
+    command->waited = waited;
+    if (!waited)
+        command->target = commandTarget(code, command->payload);
     m_unfinished.insert(command->serial, command);
+
+    const int replace = command->target ? replaceableIndex(*command->target) : -1;
+    if (replace >= 0) {
+        // Never sent and nobody waits for it: it simply leaves.
+        const PendingCommandPtr old = std::exchange(m_queue[replace], command);
+        old->superseded = true;
+        m_unfinished.remove(old->serial);
+        ++m_superseded;
+        return command;
+    }
+    command->firstOfBurst = !m_busy && m_queue.isEmpty();
     m_queue.append(command);
     return command;
+}
+
+int CommandQueue::replaceableIndex(const CommandTarget& target) const
+{
+    // From the newest back to the older command of the same field; the new command moves to
+    // that place, ahead of everything after it, which it may pass only when they write other
+    // fields and are not sequence points themselves.
+    for (int i = int(m_queue.size()) - 1; i >= 0; --i) {
+        const PendingCommand& queued = *m_queue.at(i);
+        if (!queued.target)
+            return -1;
+        if (queued.target->sameField(target))
+            return queued.firstOfBurst ? -1 : i;
+        if (queued.target->overlaps(target))
+            return -1;
+    }
+    return -1;
 }
 
 void CommandQueue::run()

@@ -254,6 +254,7 @@ void DSPDevice::doCmdSendError(CmdCode cmd)
 
 bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {
+    // A newer edit of a field takes the place of an older one still waiting (CommandQueue).
     if (!isConnected() || !m_commands->enqueue(code, data, size))
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
@@ -264,7 +265,7 @@ bool DSPDevice::execCommand(CmdCode code, const void* data, int size)
 {
     if (!isConnected())
         return false;
-    const PendingCommandPtr command = m_commands->enqueue(code, data, size);
+    const PendingCommandPtr command = m_commands->enqueue(code, data, size, true);
     if (!command)
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
