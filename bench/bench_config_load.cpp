@@ -12,6 +12,10 @@
 // host controller's polling. At zero latency the time per request is the tool's own cost
 // (framing, thread hand-over, matching, reassembly).
 //
+// Each request's steps are stamped where they cross the HID seam and where the GUI thread
+// handles the reply, and printed as medians: hand-over to the writer, the write (the latency),
+// the wait for the reply, and the hand-over back to the GUI thread.
+//
 // Run: build/bench/bench_config_load [loads at 1 ms] [loads at 0 ms]
 
 #include "device/DataTransfer.h"
@@ -22,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QTextStream>
 
 #ifdef Q_OS_LINUX
@@ -37,6 +42,8 @@
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr int Requests = 301;
 constexpr int WarmUpRequests = 5;
@@ -60,6 +67,120 @@ void check(bool ok, const char* what)
     }
 }
 
+// The virtual processor's backend with a time stamp at each step of a request that happens on
+// the HID seam: a write entered (the writing thread has the report) and returned (the processor
+// took it), a read returned with a report (the reading thread has the reply).
+class TracingBackend : public HidBackend
+{
+public:
+    struct Trace {
+        std::vector<Clock::time_point> writeEntered, writeReturned, readReturned;
+    };
+
+    explicit TracingBackend(VirtualHidBackend& inner) : m_inner(inner) {}
+
+    std::unique_ptr<HidHandle> open(unsigned short vendorId, unsigned short productId, HidOpenError* error) override
+    {
+        std::unique_ptr<HidHandle> handle = m_inner.open(vendorId, productId, error);
+        return handle ? std::make_unique<Handle>(std::move(handle), this) : nullptr;
+    }
+    void exit() override { m_inner.exit(); }
+
+    void start()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_trace = {};
+    }
+    Trace trace() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_trace;
+    }
+
+private:
+    class Handle : public HidHandle
+    {
+    public:
+        Handle(std::unique_ptr<HidHandle> inner, TracingBackend* owner) : m_inner(std::move(inner)), m_owner(owner) {}
+        int read(unsigned char* data, int length, int timeoutMs) override
+        {
+            const int n = m_inner->read(data, length, timeoutMs);
+            if (n > 0)
+                m_owner->stamp(&Trace::readReturned, Clock::now());
+            return n;
+        }
+        int write(const unsigned char* data, int length) override
+        {
+            const Clock::time_point entered = Clock::now();
+            const int n = m_inner->write(data, length);
+            const Clock::time_point returned = Clock::now();
+            m_owner->stamp(&Trace::writeEntered, entered);
+            m_owner->stamp(&Trace::writeReturned, returned);
+            return n;
+        }
+        void interruptRead() override { m_inner->interruptRead(); }
+
+    private:
+        std::unique_ptr<HidHandle> m_inner;
+        TracingBackend* m_owner;
+    };
+
+    void stamp(std::vector<Clock::time_point> Trace::*which, Clock::time_point at)
+    {
+        QMutexLocker lock(&m_mutex);
+        (m_trace.*which).push_back(at);
+    }
+
+    VirtualHidBackend& m_inner;
+    mutable QMutex m_mutex;
+    Trace m_trace;
+};
+
+TracingBackend* g_tracing = nullptr;
+
+// Where the time of one request goes, median microseconds per step over a whole load.
+struct Steps {
+    double handToWriter = 0;   // tool: reply handled on the GUI thread -> the writer has the next
+                               // ideal: reply read -> the next write entered
+    double write = 0;          // write entered -> the processor took it (the latency)
+    double replyWait = 0;      // the processor took it -> the reading thread has the reply
+    double handToGui = 0;      // tool only: the reader has the reply -> the GUI thread handled it
+};
+
+double medianUs(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double usBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// Pairs the stamps of the load's requests (the last `Requests` of each kind). `handled` holds
+// the GUI thread's time of handling each reply; empty for the ideal client.
+Steps steps(const TracingBackend::Trace& t, const std::vector<Clock::time_point>& handled)
+{
+    const auto tail = [](const std::vector<Clock::time_point>& v) {
+        return std::vector<Clock::time_point>(v.end() - std::min<size_t>(v.size(), Requests), v.end());
+    };
+    const auto we = tail(t.writeEntered), wr = tail(t.writeReturned), rr = tail(t.readReturned);
+    const auto gh = tail(handled);
+    std::vector<double> toWriter, write, wait, toGui;
+    for (size_t k = 0; k < std::min({we.size(), wr.size(), rr.size()}); ++k) {
+        write.push_back(usBetween(we[k], wr[k]));
+        wait.push_back(usBetween(wr[k], rr[k]));
+        if (k > 0)
+            toWriter.push_back(usBetween(gh.empty() ? rr[k - 1] : gh[k - 1], we[k]));
+        if (k < gh.size())
+            toGui.push_back(usBetween(rr[k], gh[k]));
+    }
+    return {medianUs(toWriter), medianUs(write), medianUs(wait), medianUs(toGui)};
+}
+
 // One engine with fresh worker threads; they inherit the calling thread's timer slack.
 struct Link {
     HidDevicePtr device;
@@ -79,7 +200,7 @@ struct Link {
 };
 
 // The tool: one whole load through a fresh link, after a few requests to get its threads going.
-double toolLoadMs(const UCharBuffer& expected)
+double toolLoadMs(const UCharBuffer& expected, Steps* stepsOut = nullptr)
 {
     Link link;
     UCharBuffer buffer(layout::ConfigSize, 0);
@@ -87,11 +208,18 @@ double toolLoadMs(const UCharBuffer& expected)
         check(link.engine->readData(CmdReadConfig, wire::ChunkWords * wire::WordSize, buffer.data(), true, 5000),
               "warm-up");
     std::fill(buffer.begin(), buffer.end(), 0);
+    std::vector<Clock::time_point> handled;
+    handled.reserve(Requests);
+    QObject::connect(link.engine.get(), &DataTransfer::progressChanged, link.engine.get(),
+                     [&handled] { handled.push_back(Clock::now()); });
+    g_tracing->start();
     QElapsedTimer clock;
     clock.start();
     const bool ok = link.engine->readData(CmdReadConfig, layout::ConfigSize, buffer.data(), true, 5000);
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     check(ok && buffer == expected, "tool load");
+    if (stepsOut)
+        *stepsOut = steps(g_tracing->trace(), handled);
     return ms;
 }
 
@@ -132,7 +260,7 @@ private:
 
 // The ideal client: one whole load on a thread of its own (started here, so it inherits the
 // slack), after the same warm-up requests.
-double idealLoadMs(const UCharBuffer& expected)
+double idealLoadMs(const UCharBuffer& expected, Steps* stepsOut = nullptr)
 {
     double ms = -1;
     std::thread thread([&] {
@@ -144,6 +272,7 @@ double idealLoadMs(const UCharBuffer& expected)
                 return;
         }
         std::fill(block.begin(), block.end(), 0);
+        g_tracing->start();
         const auto start = std::chrono::steady_clock::now();
         for (int r = 0; r < Requests; ++r) {
             if (!client.request(quint32(r * wire::ChunkWords), block.data()))
@@ -155,6 +284,8 @@ double idealLoadMs(const UCharBuffer& expected)
     });
     thread.join();
     check(ms >= 0, "ideal load");
+    if (stepsOut)
+        *stepsOut = steps(g_tracing->trace(), {});
     return ms;
 }
 
@@ -178,7 +309,9 @@ int main(int argc, char** argv)
     const double floorMs = Requests * 2.0;
 
     VirtualHidBackend backend(8, 12);
-    setHidBackend(&backend);
+    TracingBackend tracing(backend);
+    g_tracing = &tracing;
+    setHidBackend(&tracing);
     backend.plug();
     const UCharBuffer expected = backend.configBytes();
     QTextStream out(stdout);
@@ -188,11 +321,21 @@ int main(int argc, char** argv)
         setTimerSlack(slackNs);
         backend.setLatency(std::chrono::milliseconds(1));
         std::vector<double> tool, ideal, ratios;
+        std::vector<Steps> toolSteps, idealSteps;
         for (int i = 0; i < slowLoads; ++i) {
-            tool.push_back(toolLoadMs(expected));
-            ideal.push_back(idealLoadMs(expected));
+            Steps ts, is;
+            tool.push_back(toolLoadMs(expected, &ts));
+            ideal.push_back(idealLoadMs(expected, &is));
             ratios.push_back(tool.back() / ideal.back());
+            toolSteps.push_back(ts);
+            idealSteps.push_back(is);
         }
+        const auto stepMedian = [](const std::vector<Steps>& v, double Steps::*field) {
+            std::vector<double> x;
+            for (const Steps& s : v)
+                x.push_back(s.*field);
+            return medianUs(x);
+        };
         const Figures t = figures(tool);
         const Figures c = figures(ideal);
         const Figures r = figures(ratios);
@@ -204,6 +347,12 @@ int main(int argc, char** argv)
                                  slackNs / 1000, slowLoads, t.minMs, t.medianMs, floorMs, t.medianMs / floorMs,
                                  c.minMs, c.medianMs, c.medianMs / floorMs, t.medianMs / c.medianMs,
                                  t.minMs / c.minMs, r.medianMs, (t.medianMs - c.medianMs) * 1000 / Requests);
+        out << QString::asprintf("    per request, median us: tool  to writer %.1f, write %.1f, reply %.1f, to GUI %.1f\n"
+                                 "                            ideal to write  %.1f, write %.1f, reply %.1f\n",
+                                 stepMedian(toolSteps, &Steps::handToWriter), stepMedian(toolSteps, &Steps::write),
+                                 stepMedian(toolSteps, &Steps::replyWait), stepMedian(toolSteps, &Steps::handToGui),
+                                 stepMedian(idealSteps, &Steps::handToWriter), stepMedian(idealSteps, &Steps::write),
+                                 stepMedian(idealSteps, &Steps::replyWait));
         out.flush();
     }
 
@@ -219,5 +368,6 @@ int main(int argc, char** argv)
                              fastLoads, t.medianMs * 1000 / Requests, c.medianMs * 1000 / Requests);
     out.flush();
     setHidBackend(nullptr);
+    g_tracing = nullptr;
     return 0;
 }

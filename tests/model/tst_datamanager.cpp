@@ -406,10 +406,16 @@ void TestDataManager::outputValuesSendOnlyChanges()
     QCOMPARE(m_rig->sentCount(), 0);
     QCOMPARE(eqSpy.count(), 1);   // the bypass setter always announces
 
+    // Each edit is let through before the next: edits of one channel's values made while an
+    // older one still waits would take its place in the queue.
     dm->setOutputGain(2, -6.0, true);
+    QVERIFY(m_rig->drain());
     dm->setOutputDelay(2, 1.25);
+    QVERIFY(m_rig->drain());
     dm->setOutputPhase(2, 180.0);
+    QVERIFY(m_rig->drain());
     dm->setOutputGain(2, -6.0, false);
+    QVERIFY(m_rig->drain());
     dm->setEqBypass(2, true);
     QCOMPARE(eqSpy.count(), 2);
 
