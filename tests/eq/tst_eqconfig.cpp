@@ -172,6 +172,9 @@ void TestEqConfig::sliderDragSendsEveryValue()
     for (int dy = -1; dy >= -6; --dy) {
         pointer::move(slider, grip + QPoint(0, dy));
         shown << strip->gainField()->value();
+        // Let each value out before the next: a newer value of the band takes the place of one
+        // still waiting in the queue.
+        QVERIFY(m_rig->drain());
     }
     pointer::release(slider, grip + QPoint(0, -6));
 

@@ -349,6 +349,8 @@ void TestHomePage::inVolumeBarAndWheel()
     pointer::move(in, QPoint(bar.left() - 40, y));
     pointer::release(in, QPoint(bar.left() - 40, y));
     QCOMPARE(edit->value(), 0.0);
+    // The drag's last value goes out before the wheel's, which would otherwise take its place.
+    QVERIFY(m_rig->drain());
 
     const QPointF at(bar.center());
     QWheelEvent wheel(at, in->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
