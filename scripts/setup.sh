@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth imagemagick x11-apps
   clang libclang-rt-dev ccache
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QString>
 
+class QPainter;
+class QRectF;
+
 // Writes one picture, creating its folder; quality as QImage::save takes it (-1 default).
 bool saveImage(const QImage& image, const QString& path, int quality = -1);
 
@@ -19,3 +22,8 @@ bool writeHomeImages(const QDir& resources);
 bool writeStripImages(const QDir& resources);
 // The scene box's Delete picture, below <resources>/images.
 bool writeSceneImages(const QDir& resources);
+// The desktop icon in the hicolor theme's sizes, below <resources>/icons/hicolor.
+bool writeAppIcons(const QDir& resources);
+
+// The brand's mark (five rising bars) painted into box.
+void paintMark(QPainter& p, const QRectF& box);

@@ -132,23 +132,6 @@ QImage paintIndicator(const QColor& lamp)
     return image;
 }
 
-// Three bars of a level meter rising into a wave: the brand's mark.
-void paintMark(QPainter& p, const QRectF& box)
-{
-    const double unit = box.width() / 10.0;
-    const double heights[] = {0.45, 0.8, 1.0, 0.62, 0.3};
-    for (int i = 0; i < 5; ++i) {
-        const double barHeight = box.height() * heights[i];
-        const QRectF bar(box.left() + (i * 2 + 0.2) * unit, box.bottom() - barHeight, unit * 1.5, barHeight);
-        QLinearGradient g(0, bar.top(), 0, bar.bottom());
-        g.setColorAt(0.0, QColor(196, 120, 255));
-        g.setColorAt(1.0, kPurple.darker(130));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawRoundedRect(bar, unit * 0.5, unit * 0.5);
-    }
-}
-
 QImage paintTitleLogo()
 {
     constexpr int w = 352, h = 96;
@@ -214,6 +197,23 @@ QImage paintAboutLogo()
 }
 
 } // namespace
+
+// Three bars of a level meter rising into a wave: the brand's mark.
+void paintMark(QPainter& p, const QRectF& box)
+{
+    const double unit = box.width() / 10.0;
+    const double heights[] = {0.45, 0.8, 1.0, 0.62, 0.3};
+    for (int i = 0; i < 5; ++i) {
+        const double barHeight = box.height() * heights[i];
+        const QRectF bar(box.left() + (i * 2 + 0.2) * unit, box.bottom() - barHeight, unit * 1.5, barHeight);
+        QLinearGradient g(0, bar.top(), 0, bar.bottom());
+        g.setColorAt(0.0, QColor(196, 120, 255));
+        g.setColorAt(1.0, kPurple.darker(130));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRoundedRect(bar, unit * 0.5, unit * 0.5);
+    }
+}
 
 bool writeWindowImages(const QDir& resources)
 {

@@ -21,6 +21,8 @@
 //   images/switch-linker.png, switch-linker-on.png
 //                                          the link square of a channel box, unlit and lit
 //   images/scene-delete.png                the scene box's Delete button
+//   icons/hicolor/<n>x<n>/apps/io.tuvo.Tuvo.png
+//                                          the desktop icon, installed into the icon theme
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -57,5 +59,6 @@ int main(int argc, char* argv[])
     ok = writeHomeImages(resources) && ok;
     ok = writeStripImages(resources) && ok;
     ok = writeSceneImages(resources) && ok;
+    ok = writeAppIcons(resources) && ok;
     return ok ? 0 : 1;
 }
