@@ -12,9 +12,9 @@
 // host controller's polling. At zero latency the time per request is the tool's own cost
 // (framing, thread hand-over, matching, reassembly).
 //
-// Each request's steps are stamped where they cross the HID seam and where the GUI thread
-// handles the reply, and printed as medians: hand-over to the writer, the write (the latency),
-// the wait for the reply, and the hand-over back to the GUI thread.
+// Each request's steps are stamped where they cross the HID seam and printed as medians: the
+// turnaround from a reply read to the next request's write (for the tool: reader thread -> GUI
+// thread -> writer thread), the write (the latency) and the wait for the reply.
 //
 // Run: build/bench/bench_config_load [loads at 1 ms] [loads at 0 ms]
 
@@ -140,11 +140,10 @@ TracingBackend* g_tracing = nullptr;
 
 // Where the time of one request goes, median microseconds per step over a whole load.
 struct Steps {
-    double handToWriter = 0;   // tool: reply handled on the GUI thread -> the writer has the next
-                               // ideal: reply read -> the next write entered
-    double write = 0;          // write entered -> the processor took it (the latency)
-    double replyWait = 0;      // the processor took it -> the reading thread has the reply
-    double handToGui = 0;      // tool only: the reader has the reply -> the GUI thread handled it
+    double turnaround = 0;   // the reading thread has a reply -> the writing thread has the next
+                             // request (tool: two hand-overs and the GUI thread's work)
+    double write = 0;        // write entered -> the processor took it (the latency)
+    double replyWait = 0;    // the processor took it -> the reading thread has the reply
 };
 
 double medianUs(std::vector<double> v)
@@ -160,25 +159,21 @@ double usBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::micro>(to - from).count();
 }
 
-// Pairs the stamps of the load's requests (the last `Requests` of each kind). `handled` holds
-// the GUI thread's time of handling each reply; empty for the ideal client.
-Steps steps(const TracingBackend::Trace& t, const std::vector<Clock::time_point>& handled)
+// Pairs the stamps of the load's requests (the last `Requests` of each kind).
+Steps steps(const TracingBackend::Trace& t)
 {
     const auto tail = [](const std::vector<Clock::time_point>& v) {
         return std::vector<Clock::time_point>(v.end() - std::min<size_t>(v.size(), Requests), v.end());
     };
     const auto we = tail(t.writeEntered), wr = tail(t.writeReturned), rr = tail(t.readReturned);
-    const auto gh = tail(handled);
-    std::vector<double> toWriter, write, wait, toGui;
+    std::vector<double> turnaround, write, wait;
     for (size_t k = 0; k < std::min({we.size(), wr.size(), rr.size()}); ++k) {
         write.push_back(usBetween(we[k], wr[k]));
         wait.push_back(usBetween(wr[k], rr[k]));
         if (k > 0)
-            toWriter.push_back(usBetween(gh.empty() ? rr[k - 1] : gh[k - 1], we[k]));
-        if (k < gh.size())
-            toGui.push_back(usBetween(rr[k], gh[k]));
+            turnaround.push_back(usBetween(rr[k - 1], we[k]));
     }
-    return {medianUs(toWriter), medianUs(write), medianUs(wait), medianUs(toGui)};
+    return {medianUs(turnaround), medianUs(write), medianUs(wait)};
 }
 
 // One engine with fresh worker threads; they inherit the calling thread's timer slack.
@@ -208,10 +203,6 @@ double toolLoadMs(const UCharBuffer& expected, Steps* stepsOut = nullptr)
         check(link.engine->readData(CmdReadConfig, wire::ChunkWords * wire::WordSize, buffer.data(), true, 5000),
               "warm-up");
     std::fill(buffer.begin(), buffer.end(), 0);
-    std::vector<Clock::time_point> handled;
-    handled.reserve(Requests);
-    QObject::connect(link.engine.get(), &DataTransfer::progressChanged, link.engine.get(),
-                     [&handled] { handled.push_back(Clock::now()); });
     g_tracing->start();
     QElapsedTimer clock;
     clock.start();
@@ -219,7 +210,7 @@ double toolLoadMs(const UCharBuffer& expected, Steps* stepsOut = nullptr)
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     check(ok && buffer == expected, "tool load");
     if (stepsOut)
-        *stepsOut = steps(g_tracing->trace(), handled);
+        *stepsOut = steps(g_tracing->trace());
     return ms;
 }
 
@@ -285,7 +276,7 @@ double idealLoadMs(const UCharBuffer& expected, Steps* stepsOut = nullptr)
     thread.join();
     check(ms >= 0, "ideal load");
     if (stepsOut)
-        *stepsOut = steps(g_tracing->trace(), {});
+        *stepsOut = steps(g_tracing->trace());
     return ms;
 }
 
@@ -347,12 +338,11 @@ int main(int argc, char** argv)
                                  slackNs / 1000, slowLoads, t.minMs, t.medianMs, floorMs, t.medianMs / floorMs,
                                  c.minMs, c.medianMs, c.medianMs / floorMs, t.medianMs / c.medianMs,
                                  t.minMs / c.minMs, r.medianMs, (t.medianMs - c.medianMs) * 1000 / Requests);
-        out << QString::asprintf("    per request, median us: tool  to writer %.1f, write %.1f, reply %.1f, to GUI %.1f\n"
-                                 "                            ideal to write  %.1f, write %.1f, reply %.1f\n",
-                                 stepMedian(toolSteps, &Steps::handToWriter), stepMedian(toolSteps, &Steps::write),
-                                 stepMedian(toolSteps, &Steps::replyWait), stepMedian(toolSteps, &Steps::handToGui),
-                                 stepMedian(idealSteps, &Steps::handToWriter), stepMedian(idealSteps, &Steps::write),
-                                 stepMedian(idealSteps, &Steps::replyWait));
+        out << QString::asprintf("    per request, median us: tool  turnaround %.1f, write %.1f, reply %.1f\n"
+                                 "                            ideal turnaround %.1f, write %.1f, reply %.1f\n",
+                                 stepMedian(toolSteps, &Steps::turnaround), stepMedian(toolSteps, &Steps::write),
+                                 stepMedian(toolSteps, &Steps::replyWait), stepMedian(idealSteps, &Steps::turnaround),
+                                 stepMedian(idealSteps, &Steps::write), stepMedian(idealSteps, &Steps::replyWait));
         out.flush();
     }
 

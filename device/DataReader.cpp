@@ -96,15 +96,22 @@ bool DataReader::event(QEvent* event)
 
 void DataReader::deliverPending()
 {
-    QList<Result> results;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        results.swap(m_results);
         m_deliveryPosted = false;
     }
-    // A receiver may delete the reader.
+    // One result at a time off the shared list: a receiver may run a local event loop in
+    // which the next delivery takes the following results, and the order stays the order of
+    // arrival. A receiver may also delete the reader.
     const QPointer<DataReader> self(this);
-    for (const Result& result : std::as_const(results)) {
+    for (;;) {
+        Result result{};
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_results.isEmpty())
+                return;
+            result = m_results.takeFirst();
+        }
         if (result.dat.isEmpty())
             emit readError();
         else

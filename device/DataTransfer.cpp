@@ -46,7 +46,9 @@ DataTransfer::DataTransfer(QObject* parent)
     m_reader->setObjectName(QStringLiteral("HID reader"));
     m_writer->moveToThread(m_writerThread);
     m_writerThread->start();
-    connect(m_reader, &DataReader::dataRecieved, this, &DataTransfer::doDataRecieved, Qt::QueuedConnection);
+    // The reader already hands its reports over to this thread in a posted event and emits
+    // them here: a direct call saves each reply a second pass through the event loop.
+    connect(m_reader, &DataReader::dataRecieved, this, &DataTransfer::doDataRecieved, Qt::AutoConnection);
 }
 
 DataTransfer::~DataTransfer()
@@ -351,7 +353,19 @@ void DataTransfer::handleChunkReply(ReqInfo* req, const unsigned char* payload, 
         req->doneWords += words;
     }
     QPointer<ReqInfo> guard(req);
-    emit progressChanged(req->codes.first(), req->doneWords, req->totalWords);
+    const CmdCode code = req->codes.first();
+    const int done = req->doneWords;
+    const int total = req->totalWords;
+    if (done < total) {
+        // The next report leaves first: whatever the receivers of the progress do (a notice
+        // on screen) then overlaps its trip to the processor instead of delaying it.
+        if (!continueRequest(req) || !guard || req->finished)
+            return;
+        emit progressChanged(code, done, total);
+        return;
+    }
+    // The last reply: the progress is told before the result, as receivers expect.
+    emit progressChanged(code, done, total);
     // A receiver of the progress may have cancelled the request.
     if (!guard || req->finished)
         return;

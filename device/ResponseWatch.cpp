@@ -31,7 +31,10 @@ void ResponseWatch::replyReceived()
 {
     m_quietSince.start();
     setResponding(true);
-    check();
+    // A running timer re-reads the time of the last reply when it fires; restarting it for
+    // every report would cost two timer registrations per request.
+    if (!m_timer->isActive())
+        check();
 }
 
 void ResponseWatch::reset()
