@@ -27,3 +27,6 @@ bool writeAppIcons(const QDir& resources);
 
 // The brand's mark (five rising bars) painted into box.
 void paintMark(QPainter& p, const QRectF& box);
+
+// The speaker map's car picture and its speaker marks, below <resources>/images.
+bool writeSpeakerMapImages(const QDir& resources);

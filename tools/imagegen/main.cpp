@@ -23,6 +23,9 @@
 //   images/scene-delete.png                the scene box's Delete button
 //   icons/hicolor/<n>x<n>/apps/io.tuvo.Tuvo.png
 //                                          the desktop icon, installed into the icon theme
+//   images/car-speaker.png                 the speaker map's car seen from above (436 x 532)
+//   images/speaker-left.png, speaker-down.png, speaker-right.png
+//                                          the speaker map's marks at each place
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -60,5 +63,6 @@ int main(int argc, char* argv[])
     ok = writeStripImages(resources) && ok;
     ok = writeSceneImages(resources) && ok;
     ok = writeAppIcons(resources) && ok;
+    ok = writeSpeakerMapImages(resources) && ok;
     return ok ? 0 : 1;
 }
