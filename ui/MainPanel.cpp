@@ -6,6 +6,7 @@
 #include "eq/EQDisplayPanel.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
+#include "ui/DevSourceSelector.h"
 #include "ui/GainConfigPanel.h"
 #include "ui/HomePage.h"
 #include "ui/VolumeBox.h"
@@ -38,7 +39,7 @@ MainPanel::MainPanel(QWidget* parent)
     g_mainPanel = this;
     setObjectName(QStringLiteral("MainPanel"));
 
-    m_sourceSelector = makeArea("SourceSelectorArea", this);
+    m_sourceSelector = new DevSourceSelector(this);
     m_outputPanel = new OutputConfigPanel(this);
     m_homePage = new HomePage(this);
     m_measurePage = makeArea("MeasurePageArea", this);
@@ -82,7 +83,7 @@ QWidget* MainPanel::currentPage() const
 
 void MainPanel::resizeContents()
 {
-    m_sourceSelector->setMinimumSize(UiScale::w(218), UiScale::h(42));
+    m_sourceSelector->resizeContents();
     m_outputPanel->resizeContents();
     m_homePage->resizeContents();
 }

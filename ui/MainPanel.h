@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class DevSourceSelector;
 class EQConfigPanel;
 class EQDisplayPanel;
 class EQWaveControler;
@@ -31,6 +32,7 @@ public:
     QWidget* homePage() const;
     HomePage* home() const { return m_homePage; }
     OutputConfigPanel* outputPanel() const { return m_outputPanel; }
+    DevSourceSelector* sourceSelector() const { return m_sourceSelector; }
     QWidget* measurePage() const { return m_measurePage; }
     // The response display inside the home page.
     EQDisplayPanel* eqDisplay() const;
@@ -48,7 +50,7 @@ public slots:
 
 private:
 
-    QFrame* m_sourceSelector = nullptr;
+    DevSourceSelector* m_sourceSelector = nullptr;
     OutputConfigPanel* m_outputPanel = nullptr;
     HomePage* m_homePage = nullptr;
     QFrame* m_measurePage = nullptr;

@@ -1,0 +1,99 @@
+#include "ui/DevSourceSelector.h"
+
+#include "app/SysManager.h"
+#include "device/DspConfig.h"
+#include "model/DataManager.h"
+#include "widgets/UiScale.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// Left to right on screen; the analogue pair is shown low level first.
+constexpr int RowOrder[] = {DspConfig::LowIn, DspConfig::HighIn, DspConfig::Spdif, DspConfig::Bluetooth,
+                            DspConfig::Dsd};
+
+} // namespace
+
+DevSourceSelector::DevSourceSelector(QWidget* parent)
+    : QFrame(parent)
+{
+    setObjectName(QStringLiteral("DevSourceSelector"));
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    for (int source : RowOrder) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QStringLiteral("SourceButton"));
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(button);
+        m_group->addButton(button, source);
+        m_buttons << button;
+    }
+    retranslate();
+    resizeContents();
+    syncDisplay();
+    connect(m_group, &QButtonGroup::idClicked, this, &DevSourceSelector::doBtnClicked);
+    if (DataManager* dm = DataManager::instance()) {
+        connect(dm, &DataManager::dspParamLoaded, this, &DevSourceSelector::syncDisplay);
+        // A source set elsewhere (a scene, a reset) shows here too.
+        connect(dm, &DataManager::sourceChanged, this, &DevSourceSelector::syncDisplay);
+    }
+    if (SysManager* sys = SysManager::instance())
+        connect(sys, &SysManager::windowRatioChanged, this, &DevSourceSelector::resizeContents);
+}
+
+QPushButton* DevSourceSelector::button(int source) const
+{
+    return qobject_cast<QPushButton*>(m_group->button(source));
+}
+
+void DevSourceSelector::doBtnClicked(int source)
+{
+    if (DataManager* dm = DataManager::instance())
+        dm->setInputSource(source);
+}
+
+void DevSourceSelector::syncDisplay()
+{
+    const DataManager* dm = DataManager::instance();
+    if (!dm)
+        return;
+    const QSignalBlocker block(m_group);
+    if (QPushButton* b = button(dm->inputSource()))
+        b->setChecked(true);
+}
+
+void DevSourceSelector::resizeContents()
+{
+    setMinimumWidth(UiScale::w(218));
+    const QFont font = UiScale::font(10, true);
+    for (QPushButton* b : m_buttons) {
+        b->setFont(font);
+        b->setMinimumHeight(UiScale::h(20));
+    }
+}
+
+void DevSourceSelector::retranslate()
+{
+    button(DspConfig::HighIn)->setText(tr("HIGH-IN"));
+    button(DspConfig::LowIn)->setText(tr("LOW-IN"));
+    button(DspConfig::Bluetooth)->setText(tr("BT"));
+    button(DspConfig::Spdif)->setText(tr("SPDIF"));
+    button(DspConfig::Dsd)->setText(tr("DSD"));
+}
+
+void DevSourceSelector::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}

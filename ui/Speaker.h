@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QPushButton>
+
+class OutputChannel;
+class SpeakerGroup;
+
+// One output channel on the speaker map: a small checkable button showing the channel number.
+// Clicking it selects the channel for editing.
+class Speaker : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    Speaker(OutputChannel* channel, QWidget* parent = nullptr);
+
+    OutputChannel* channel() const { return m_channel; }
+    // The place the speaker sits in, null while its channel has no role.
+    SpeakerGroup* group() const { return m_group; }
+    void setGroup(SpeakerGroup* group) { m_group = group; }
+
+public slots:
+    void doBtnClicked();
+
+private:
+    OutputChannel* m_channel;
+    SpeakerGroup* m_group = nullptr;
+};
