@@ -44,6 +44,8 @@ public:
 
     DSPDevice* device() const { return m_device; }
     int outputCount() const { return m_channels.size(); }
+    // The model's analogue inputs (4, 6 or 8); 0 without a device.
+    int inputCount() const { return m_device ? m_device->inputCount() : 0; }
 
     // ---- channels, selection and EQ set ----
     const QList<OutputChannel*>& outputChannels() const { return m_channels; }

@@ -10,7 +10,9 @@
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/GainConfigPanel.h"
+#include "ui/InputCfgPage.h"
 #include "ui/ReadWriteOptionBox.h"
+#include "ui/SpeakerLocator.h"
 #include "ui/VolumeBox.h"
 #include "widgets/UiScale.h"
 
@@ -38,9 +40,7 @@ HomePage::HomePage(QWidget* parent)
     m_pGainMutePanel->setType(GainConfigPanel::GainMute);
     m_pDelayPhasePanel->setType(GainConfigPanel::DelayPhase);
 
-    // The input page's overlay: a hidden, named frame until the input page takes its place.
-    m_inputOverlay = new QFrame(this);
-    m_inputOverlay->setObjectName(QStringLiteral("InputCfgPage"));
+    m_inputOverlay = new InputCfgPage(this);
     m_inputOverlay->hide();
 
     m_pInVolBox->setKind(VolumeBox::InVolume);
@@ -56,15 +56,6 @@ HomePage::HomePage(QWidget* parent)
     m_pCarFrame->hide();
 }
 
-QFrame* HomePage::placeholder(const char* name)
-{
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QLatin1String(name));
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
 void HomePage::buildForm()
 {
     if (objectName().isEmpty())
@@ -78,7 +69,10 @@ void HomePage::buildForm()
     gridLayout_2->setSpacing(2);
     gridLayout_2->setContentsMargins(0, 0, 0, 0);
 
-    m_pCarFrame = placeholder("m_pCarFrame");
+    m_pCarFrame = new SpeakerLocator(this);
+    m_pCarFrame->setObjectName(QStringLiteral("m_pCarFrame"));
+    m_pCarFrame->setFrameShape(QFrame::StyledPanel);
+    m_pCarFrame->setFrameShadow(QFrame::Raised);
     gridLayout_2->addWidget(m_pCarFrame, 0, 0);
 
     gridLayout = new QGridLayout();
@@ -159,6 +153,7 @@ void HomePage::retranslateUi()
 
 void HomePage::resizeContents()
 {
+    m_pCarFrame->resizeContents();
     m_pGainMutePanel->resizeContents();
     m_pDelayPhasePanel->resizeContents();
     m_pLPCfgBox->resizeContents();
@@ -189,6 +184,7 @@ void HomePage::locateInputCfgPage()
     m_inputOverlay->setFixedSize(int(rect().right() - left + 3 * UiScale::rx()),
                                  int(rows * 41.5 * UiScale::ry()));
     m_inputOverlay->move(left, 0);
+    m_inputOverlay->placeRows();
     m_inputOverlay->raise();
 }
 

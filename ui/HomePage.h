@@ -9,10 +9,12 @@ class WaveSwitchBox;
 class EQDisplayPanel;
 class FrequencyConfigBox;
 class GainConfigPanel;
+class InputCfgPage;
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class ReadWriteOptionBox;
+class SpeakerLocator;
 class VolumeBox;
 
 // The main tuning page under the output channel strip: the volumes, the crossover and filter
@@ -37,7 +39,8 @@ public:
     VolumeBox* inVolumeBox() const { return m_pInVolBox; }
     VolumeBox* outVolumeBox() const { return m_pOutVolBox; }
     ReadWriteOptionBox* sceneBox() const { return m_pRwOptionBox; }
-    QFrame* inputOverlay() const { return m_inputOverlay; }
+    InputCfgPage* inputOverlay() const { return m_inputOverlay; }
+    SpeakerLocator* speakerMap() const { return m_pCarFrame; }
 
 public slots:
     void resizeContents();
@@ -51,14 +54,12 @@ protected:
 private:
     void buildForm();
     void retranslateUi();
-    // A framed stand-in for a box another part of the tool provides.
-    QFrame* placeholder(const char* name);
 
     QGridLayout* gridLayout_2 = nullptr;
     QGridLayout* gridLayout = nullptr;
     QHBoxLayout* horizontalLayout = nullptr;
     QVBoxLayout* verticalLayout = nullptr;
-    QFrame* m_pCarFrame = nullptr;
+    SpeakerLocator* m_pCarFrame = nullptr;
     VolumeBox* m_pInVolBox = nullptr;
     VolumeBox* m_pOutVolBox = nullptr;
     FrequencyConfigBox* m_pLPCfgBox = nullptr;
@@ -72,5 +73,5 @@ private:
     QFrame* EQConfigFrame = nullptr;
     EQDisplayPanel* m_pEQDispPanel = nullptr;
     EQConfigPanel* m_pEQCfgPanel = nullptr;
-    QFrame* m_inputOverlay = nullptr;
+    InputCfgPage* m_inputOverlay = nullptr;
 };

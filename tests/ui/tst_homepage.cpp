@@ -4,6 +4,7 @@
 #include "ui/GainConfigBox.h"
 #include "ui/GainConfigPanel.h"
 #include "ui/HomePage.h"
+#include "ui/InputCfgPage.h"
 #include "ui/LinkSwitcher.h"
 #include "ui/VolumeBox.h"
 #include "widgets/DoubleSpinBox.h"
