@@ -58,15 +58,15 @@ PendingCommandPtr CommandQueue::enqueue(CmdCode code, const void* data, int size
 int CommandQueue::replaceableIndex(const CommandTarget& target) const
 {
     // From the newest back to the older command of the same field; the new command moves to
-    // that place, ahead of everything after it, which it may pass only when they write other
-    // fields and are not sequence points themselves.
+    // that place, ahead of everything after it, which it may pass only when they write other,
+    // unrelated fields and are not sequence points themselves.
     for (int i = int(m_queue.size()) - 1; i >= 0; --i) {
         const PendingCommand& queued = *m_queue.at(i);
         if (!queued.target)
             return -1;
         if (queued.target->sameField(target))
             return queued.firstOfBurst ? -1 : i;
-        if (queued.target->overlaps(target))
+        if (queued.target->mustKeepOrderWith(target))
             return -1;
     }
     return -1;

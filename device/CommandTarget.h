@@ -19,18 +19,27 @@ struct CommandTarget {
     Fields fields = Fields::Band;
     // The payload's addressing fields (channel, band or input, source); unused ones are zero.
     std::array<quint32, 3> address{};
+    // The kinds of field whose commands this one must not overtake, nor be overtaken by, on
+    // the same channel (or anywhere, when either command is not a channel's): bit = Fields.
+    quint32 orderedWith = 0;
+    bool perChannel = false;   // address[0] is an output channel
 
     // Same code and the same addressing: the newer command supersedes the older one.
     bool sameField(const CommandTarget& other) const
     {
         return code == other.code && fields == other.fields && address == other.address;
     }
-    // Writes some of the same processor fields, whatever the code: the two must reach the
-    // processor in the order they were queued.
-    bool overlaps(const CommandTarget& other) const
+    // The two must reach the processor in the order they were queued: they write some of the
+    // same fields whatever their codes, or one's effect depends on the other's (a speaker role
+    // and its channel's filters, the input source and the mixing).
+    bool mustKeepOrderWith(const CommandTarget& other) const
     {
-        return fields == other.fields && address == other.address;
+        if (fields == other.fields && address == other.address)
+            return true;
+        const bool related = (orderedWith & bit(other.fields)) || (other.orderedWith & bit(fields));
+        return related && (!perChannel || !other.perChannel || address[0] == other.address[0]);
     }
+    static quint32 bit(Fields f) { return 1u << unsigned(f); }
 };
 
 // The target of a queued command, or none for a command that is never merged: every code

@@ -302,6 +302,22 @@ void TestCommandCoalescing::mergeTable_data()
     QTest::newRow("eq band, high-pass of the same band index between")
         << band(CmdSetLowPass, 1, 32, 5000) << band(CmdSetLowPass, 1, 32, 5100) << eqBand(1, 32, 100)
         << band(CmdSetLowPass, 1, 32, 5200) << false;
+    QTest::newRow("high-pass, speaker role of another channel between")
+        << band(CmdSetHighPass, 1, 31, 80) << band(CmdSetHighPass, 1, 31, 90) << role(2, 3)
+        << band(CmdSetHighPass, 1, 31, 100) << true;
+    // A role may bring its own filter settings, and mixing is kept per source: these keep
+    // their order with each other.
+    QTest::newRow("high-pass, speaker role of its channel between")
+        << band(CmdSetHighPass, 1, 31, 80) << band(CmdSetHighPass, 1, 31, 90) << role(1, 3)
+        << band(CmdSetHighPass, 1, 31, 100) << false;
+    QTest::newRow("speaker role, eq band of its channel between")
+        << role(4, 3) << role(4, 5) << eqBand(4, 0, 100) << role(4, 6) << false;
+    QTest::newRow("input source, mix level between")
+        << word(CmdSetInputSource, 1) << word(CmdSetInputSource, 2) << mixLevel(0, 4, 2, -3)
+        << word(CmdSetInputSource, 3) << false;
+    QTest::newRow("mix switches, input source between")
+        << mixSwitches(1, 0, 1) << mixSwitches(1, 0, 3) << word(CmdSetInputSource, 1) << mixSwitches(1, 0, 7)
+        << false;
     QTest::newRow("eq band, scene save between")
         << eqBand(1, 4, 100) << eqBand(1, 4, 110) << word(CmdSaveScene, 2) << eqBand(1, 4, 120) << false;
     QTest::newRow("eq band, sweep start between")
