@@ -1,5 +1,8 @@
 #include "ui/LinkSwitcher.h"
 
+#include "widgets/Repolish.h"
+
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -53,11 +56,22 @@ void LinkSwitcher::refreshState()
     m_right->setEnabled(!linked);
     setProperty("State", linked ? QStringLiteral("1") : QStringLiteral("0"));
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_left),
-                       static_cast<QWidget*>(m_right), static_cast<QWidget*>(m_button)}) {
-        style()->unpolish(w);
-        style()->polish(w);
-    }
+                       static_cast<QWidget*>(m_right), static_cast<QWidget*>(m_button)})
+        repolish(w);
     update();
+}
+
+void LinkSwitcher::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    // The numbers are styled labels, which keep the font of their first polish unless given
+    // the switch's font (scaled with the window) in so many words.
+    if (event->type() == QEvent::FontChange) {
+        QFont bold = font();
+        bold.setBold(true);
+        m_left->setFont(bold);
+        m_right->setFont(bold);
+    }
 }
 
 void LinkSwitcher::resizeEvent(QResizeEvent* event)

@@ -5,6 +5,7 @@
 #include "model/DataManager.h"
 #include "model/MessagePause.h"
 #include "ui/ScenePosButton.h"
+#include "widgets/Repolish.h"
 #include "widgets/UiScale.h"
 
 #include <QBoxLayout>
@@ -132,8 +133,7 @@ void ReadWriteOptionBox::syncDisplay()
         if (button->isFlat() != flat) {
             button->setFlat(flat);
             // The style sheet draws empty positions by this property: apply it again.
-            button->style()->unpolish(button);
-            button->style()->polish(button);
+            repolish(button);
         }
         button->setCurrentScene(pos == current);
         button->setSelectedPos(pos == selected);

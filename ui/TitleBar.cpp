@@ -7,6 +7,7 @@
 #include "ui/AboutDialog.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
+#include "widgets/Repolish.h"
 #include "widgets/UiScale.h"
 
 #include <QBoxLayout>
@@ -106,6 +107,10 @@ void TitleBar::resizeContents()
     m_demoMark->setFont(UiScale::font(11, true));
     m_demoMark->setMinimumHeight(UiScale::h(22));
     m_deviceState->setMinimumSize(UiScale::w(170), UiScale::h(34));
+    // The lamp is part of the stretched backdrop, so the text's distance from it scales too.
+    m_deviceState->setStyleSheet(QStringLiteral("QPushButton#DeviceState { padding: 0px %1px 0px %2px; }")
+                                     .arg(UiScale::w(14)).arg(UiScale::w(32)));
+    m_fileBtn->setIconSize(QSize(UiScale::m(16), UiScale::m(16)));
     for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn})
         button->setMinimumWidth(UiScale::w(70));
 }
@@ -292,8 +297,7 @@ void TitleBar::setIndicator(bool connected)
     // The style sheet gives the silent state a colour of its own.
     if (m_deviceState->property("silent").toBool() != silent) {
         m_deviceState->setProperty("silent", silent);
-        m_deviceState->style()->unpolish(m_deviceState);
-        m_deviceState->style()->polish(m_deviceState);
+        repolish(m_deviceState);
     }
     m_demoMark->setText(tr("DEMO: virtual processor"));
     m_demoMark->setVisible(demoActive());

@@ -12,6 +12,15 @@ DoubleSpinBox::DoubleSpinBox(QWidget* parent)
     setKeyboardTracking(false);
 }
 
+void DoubleSpinBox::changeEvent(QEvent* event)
+{
+    QDoubleSpinBox::changeEvent(event);
+    // The text field is styled on its own, so it no longer takes the box's font by itself; the
+    // window ratios reach the shown value only through this.
+    if (event->type() == QEvent::FontChange)
+        lineEdit()->setFont(font());
+}
+
 void DoubleSpinBox::setKiloMode(bool on)
 {
     if (on == m_kiloMode)

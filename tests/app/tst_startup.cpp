@@ -6,12 +6,16 @@
 #include "app/SysManager.h"
 #include "common/IsolatedAppMain.h"
 #include "model/ConfigManger.h"
+#include "ui/LinkSwitcher.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
+#include "widgets/DoubleSpinBox.h"
+#include "widgets/UiScale.h"
 #include "vproc/VirtualHidBackend.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -329,6 +333,18 @@ void TestStartup::maximiseFillsTheScreenAndRestores()
     QCOMPARE(sys.widthRatio(), area.width() / 1169.0);
     QCOMPARE(sys.heightRatio(), area.height() / 750.0);
     QCOMPARE(sys.minRatio(), qMin(area.width() / 1169.0, area.height() / 750.0));
+    // Every text follows the ratios: the values shown in number fields and the channel numbers
+    // of the link switches, also once the sheet is applied again after a click.
+    const int valueSize = UiScale::font(11).pixelSize();
+    const auto numberFields = window->findChildren<DoubleSpinBox*>(QStringLiteral("VolumeEdit"));
+    QVERIFY(!numberFields.isEmpty());
+    for (DoubleSpinBox* field : numberFields)
+        QCOMPARE(field->findChild<QLineEdit*>()->font().pixelSize(), valueSize);
+    auto* link = window->findChild<LinkSwitcher*>();
+    QVERIFY(link);
+    link->findChild<QPushButton*>(QStringLiteral("LinkButton"))->click();
+    for (QLabel* number : link->findChildren<QLabel*>())
+        QCOMPARE(number->font().pixelSize(), valueSize);
 
     maximise->click();
     QCOMPARE(window->size(), QSize(1198, 750));
