@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -69,10 +70,11 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("map"), QStringLiteral("Picture the strip and the speaker map.")});
     parser.addOption({QStringLiteral("roles"), QStringLiteral("Role codes to apply, channel by channel."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("select"), QStringLiteral("Channel to select (1-based)."), QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("unlock"), QStringLiteral("Lift the model lock after the load.")});
     parser.addOption({QStringLiteral("shot"), QStringLiteral("Where to write the picture."), QStringLiteral("file")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
-        QTextStream(stderr) << "usage: input_shot --type n --lang n [--source n] [--map --roles a,b,.. --select n] --shot file.png\n";
+        QTextStream(stderr) << "usage: input_shot --type n --lang n [--source n] [--map --roles a,b,.. --select n] [--unlock] --shot file.png\n";
         return 2;
     }
     qputenv("TUVO_DEMO", "1");
@@ -93,6 +95,15 @@ int main(int argc, char* argv[])
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
+
+    if (parser.isSet(QStringLiteral("unlock"))) {
+        // The 12-output model has no identity the model check accepts: let its message come,
+        // close it and lift the lock.
+        QTest::qWait(500);
+        if (QWidget* message = QApplication::activeModalWidget())
+            message->close();
+        window->setDeviceMatched(true);
+    }
 
     const int source = parser.value(QStringLiteral("source")).toInt();
     if (QPushButton* b = panel->sourceSelector()->button(source))
