@@ -1,5 +1,6 @@
 # Where a Linux desktop expects each part of the tool:
 #   bin/tuvo                                          the program
+#   bin/tuvo-cli                                      the command-line tool (installed where it is defined)
 #   share/applications/io.tuvo.Tuvo.desktop           the launcher entry
 #   share/metainfo/io.tuvo.Tuvo.metainfo.xml          the software-centre description
 #   share/icons/hicolor/<n>x<n>/apps/io.tuvo.Tuvo.png the icon in every theme size

@@ -15,6 +15,7 @@ endif()
 
 set(expected
   bin/tuvo
+  bin/tuvo-cli
   share/applications/io.tuvo.Tuvo.desktop
   share/metainfo/io.tuvo.Tuvo.metainfo.xml
   share/tuvo/translations/lang_en_us.qm
@@ -32,10 +33,12 @@ endforeach()
 if(missing)
   message(FATAL_ERROR "not installed: ${missing}")
 endif()
-execute_process(COMMAND test -x ${prefix}/bin/tuvo RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "bin/tuvo is not executable")
-endif()
+foreach(program tuvo tuvo-cli)
+  execute_process(COMMAND test -x ${prefix}/bin/${program} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "bin/${program} is not executable")
+  endif()
+endforeach()
 
 # The launcher starts the installed program by name and shows the installed icon.
 file(READ ${prefix}/share/applications/io.tuvo.Tuvo.desktop desktop)

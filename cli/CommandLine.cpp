@@ -1,0 +1,146 @@
+#include "cli/CommandLine.h"
+
+#include "cli/Commands.h"
+#include "cli/Names.h"
+#include "cli/Terminal.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help (after a command: the command's).")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
+    QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Use the virtual processor instead of the one on USB.")};
+    QCommandLineOption model{QStringLiteral("model"),
+                             QStringLiteral("The model that must be connected (%1); with --demo the one the virtual "
+                                            "processor plays (MTQ-7B unless given).")
+                                 .arg(names::modelNames().join(QStringLiteral(", "))),
+                             QStringLiteral("NAME")};
+    QCommandLineOption demoState{QStringLiteral("demo-state"),
+                                 QStringLiteral("With --demo: keep the virtual processor in FILE between runs (read at "
+                                                "start when it exists, written at the end)."),
+                                 QStringLiteral("FILE")};
+    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the status as JSON (status).")};
+    QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress lines.")};
+    QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show the link's log and notices on stderr.")};
+    // Test hooks for the virtual processor, left out of the help.
+    QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
+    QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
+
+    Options()
+    {
+        demoModel.setFlags(QCommandLineOption::HiddenFromHelp);
+        demoFault.setFlags(QCommandLineOption::HiddenFromHelp);
+    }
+
+    void addTo(QCommandLineParser& parser, const Command* command) const
+    {
+        parser.addOption(help);
+        if (!command)
+            parser.addOption(version);
+        parser.addOption(demo);
+        parser.addOption(model);
+        parser.addOption(demoState);
+        if (!command || command->takesYes)
+            parser.addOption(yes);
+        if (!command || command->takesJson)
+            parser.addOption(json);
+        parser.addOption(quiet);
+        parser.addOption(verbose);
+        parser.addOption(demoModel);
+        parser.addOption(demoFault);
+    }
+};
+
+QString toolHelp(const Options& options)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Scripting and backups for the tuvo DSP processor, over the same USB link as the window.\n"
+                       "It refuses to run while the tuvo window is open."));
+    options.addTo(parser, nullptr);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands below."),
+                                 QStringLiteral("command [arguments]"));
+    QString text = parser.helpText();
+    text += QStringLiteral("\nCommands:\n");
+    for (const Command* c = commands(); c->name; ++c)
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(c->name) + QLatin1Char(' ') + QLatin1String(c->synopsis), -22).arg(QLatin1String(c->summary));
+    text += QStringLiteral("\n\"tuvo-cli COMMAND --help\" shows a command's help.\n"
+                           "Exit codes: 0 done, 1 failed, 2 usage, 3 no processor, 4 wrong model, 5 invalid file,\n"
+                           "6 transfer failed, 7 the window is open, 8 declined.\n");
+    return text;
+}
+
+QString commandHelp(const Options& options, const Command* command)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QLatin1String(command->summary) + QLatin1Char('\n') + QLatin1String(command->details));
+    options.addTo(parser, command);
+    parser.addPositionalArgument(QLatin1String(command->name), QString(), QLatin1String(command->name));
+    const QStringList args = QString::fromLatin1(command->synopsis).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& arg : args)
+        parser.addPositionalArgument(arg, QString(), arg);
+    return parser.helpText();
+}
+
+} // namespace
+
+Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* done)
+{
+    *done = false;
+    const Options options;
+    QCommandLineParser parser;
+    options.addTo(parser, nullptr);
+    if (!parser.parse(arguments))
+        return Outcome::failure(ExitUsage, parser.errorText() + QStringLiteral(" (see tuvo-cli --help)"));
+
+    const QStringList positional = parser.positionalArguments();
+    const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
+    if (parser.isSet(options.version)) {
+        terminal::out(QStringLiteral("tuvo-cli %1").arg(QCoreApplication::applicationVersion()));
+        *done = true;
+        return Outcome::success();
+    }
+    if (parser.isSet(options.help)) {
+        terminal::out(command ? commandHelp(options, command) : toolHelp(options));
+        *done = true;
+        return Outcome::success();
+    }
+    if (positional.isEmpty())
+        return Outcome::failure(ExitUsage, QStringLiteral("no command given (see tuvo-cli --help)"));
+    if (!command)
+        return Outcome::failure(ExitUsage, QStringLiteral("unknown command \"%1\" (see tuvo-cli --help)").arg(positional.first()));
+
+    request->command = QLatin1String(command->name);
+    request->args = positional.mid(1);
+    if (request->args.size() != command->argCount)
+        return Outcome::failure(ExitUsage, QStringLiteral("usage: tuvo-cli %1 %2 (see tuvo-cli %1 --help)")
+                                               .arg(QLatin1String(command->name), QLatin1String(command->synopsis)));
+    if (parser.isSet(options.json) && !command->takesJson)
+        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to status only"));
+    if (parser.isSet(options.yes) && !command->takesYes)
+        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore only"));
+
+    request->json = parser.isSet(options.json);
+    request->assumeYes = parser.isSet(options.yes);
+    request->verbose = parser.isSet(options.verbose);
+    SessionOptions& session = request->session;
+    session.demo = parser.isSet(options.demo);
+    session.quiet = parser.isSet(options.quiet);
+    if (parser.isSet(options.model)) {
+        session.modelType = names::modelType(parser.value(options.model));
+        if (session.modelType < 0)
+            return Outcome::failure(ExitUsage, QStringLiteral("--model: unknown model \"%1\" (one of %2)")
+                                                   .arg(parser.value(options.model), names::modelNames().join(QStringLiteral(", "))));
+    }
+    const bool demoOnly = parser.isSet(options.demoState) || parser.isSet(options.demoModel) || parser.isSet(options.demoFault);
+    if (demoOnly && !session.demo)
+        return Outcome::failure(ExitUsage, QStringLiteral("--demo-state needs --demo"));
+    session.demoState = parser.value(options.demoState);
+    session.demoModel = parser.value(options.demoModel);
+    session.demoFault = parser.value(options.demoFault);
+    return command->check(*request);
+}

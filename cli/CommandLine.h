@@ -1,0 +1,10 @@
+#pragma once
+
+#include "cli/ExitCode.h"
+#include "cli/Request.h"
+
+#include <QStringList>
+
+// Reads the command line into a request. Prints the help (of the tool or of one command) or
+// the version and sets *done when that was asked for; a usage error comes back as ExitUsage.
+Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* done);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cli/ExitCode.h"
+#include "cli/Request.h"
+
+class ProcessorSession;
+
+// The commands: what each takes, what it does, and its checks before anything is connected.
+struct Command {
+    const char* name;
+    const char* synopsis;     // its arguments, as the usage line shows them
+    const char* summary;      // one line for the command list
+    const char* details;      // the rest of its --help
+    int argCount;
+    bool takesYes;            // --yes applies
+    bool takesJson;           // --json applies
+    Outcome (*check)(const Request&);
+    Outcome (*run)(ProcessorSession&, const Request&);
+};
+
+// Every command, in the order the help lists them; null at the end.
+const Command* commands();
+const Command* findCommand(const QString& name);
+
+// The command implementations (one file each).
+Outcome checkStatus(const Request&);
+Outcome runStatus(ProcessorSession&, const Request&);
+Outcome checkSet(const Request&);
+Outcome runSet(ProcessorSession&, const Request&);
+Outcome checkMute(const Request&);
+Outcome runMute(ProcessorSession&, const Request&);
+Outcome checkBackup(const Request&);
+Outcome runBackup(ProcessorSession&, const Request&);
+Outcome checkRestore(const Request&);
+Outcome runRestore(ProcessorSession&, const Request&);
+Outcome checkExportScene(const Request&);
+Outcome runExportScene(ProcessorSession&, const Request&);
+Outcome checkImportScene(const Request&);
+Outcome runImportScene(ProcessorSession&, const Request&);
+
+// "1" .. "10" to the position 0..9; -1 for anything else.
+int positionArgument(const QString& text);

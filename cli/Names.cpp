@@ -1,0 +1,69 @@
+#include "cli/Names.h"
+
+#include "device/ProcessorModels.h"
+
+namespace {
+
+const char* const kSources[] = {"HIGH-IN", "LOW-IN", "BT", "SPDIF", "DSD"};
+constexpr int SelectableModels = 4;   // types 0..3; type 4 has no name yet
+
+} // namespace
+
+namespace names {
+
+QString sourceName(int code)
+{
+    return code >= 0 && code < int(std::size(kSources)) ? QString::fromLatin1(kSources[code]) : QString();
+}
+
+int sourceCode(const QString& name)
+{
+    for (int code = 0; code < int(std::size(kSources)); ++code) {
+        if (name.compare(QLatin1String(kSources[code]), Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return -1;
+}
+
+QStringList sourceNames()
+{
+    QStringList list;
+    for (const char* name : kSources)
+        list << QString::fromLatin1(name);
+    return list;
+}
+
+int modelType(const QString& name)
+{
+    for (int type = 0; type < SelectableModels; ++type) {
+        const ProcessorModel* model = processorModel(type);
+        if (model && name.compare(QLatin1String(model->name), Qt::CaseInsensitive) == 0)
+            return type;
+    }
+    return -1;
+}
+
+QStringList modelNames()
+{
+    QStringList list;
+    for (int type = 0; type < SelectableModels; ++type)
+        list << QString::fromLatin1(processorModel(type)->name);
+    return list;
+}
+
+int channelIndex(const QString& name)
+{
+    QString digits = name;
+    if (digits.startsWith(QLatin1String("CH"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    return ok && number >= 1 ? number - 1 : -1;
+}
+
+QString channelName(int index)
+{
+    return QStringLiteral("CH%1").arg(index + 1);
+}
+
+} // namespace names

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "cli/SessionOptions.h"
+
+#include <QStringList>
+
+// One run of tuvo-cli as the command line asks for it.
+struct Request {
+    QString command;
+    QStringList args;        // the command's own arguments
+    bool json = false;       // status: for machines
+    bool assumeYes = false;  // restore: no question
+    bool verbose = false;    // the link's log lines and notices on stderr
+    SessionOptions session;
+};

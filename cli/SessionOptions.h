@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// How tuvo-cli reaches the processor.
+struct SessionOptions {
+    int modelType = -1;      // the model asked for with --model, -1 for whichever is connected
+    bool demo = false;       // the virtual processor instead of the USB bus
+    QString demoState;       // where the virtual processor is kept between runs (empty: nowhere)
+    QString demoModel;       // the model the virtual processor plays (empty: --model or MTQ-7B)
+    QString demoFault;       // test hook: "unplugged", "denied" or "silent"
+    bool quiet = false;      // no progress lines
+};

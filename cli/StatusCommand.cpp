@@ -1,0 +1,96 @@
+// status: what the processor holds, for people or, with --json, for machines.
+#include "cli/Commands.h"
+#include "cli/Names.h"
+#include "cli/ProcessorSession.h"
+#include "cli/Terminal.h"
+#include "device/DSPDevice.h"
+#include "device/DspConfig.h"
+#include "device/ProcessorModels.h"
+#include "model/DataManager.h"
+#include "vproc/DemoMode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QString firmwareVersion(quint32 version)
+{
+    return QStringLiteral("V%1.%2.%3").arg((version >> 16) & 0xFF).arg((version >> 8) & 0xFF).arg(version & 0xFF);
+}
+
+QJsonObject volume(int percent, bool on)
+{
+    return QJsonObject{{QStringLiteral("percent"), percent}, {QStringLiteral("on"), on}};
+}
+
+QString volumeText(int percent, bool on)
+{
+    return QStringLiteral("%1 %%2").arg(percent).arg(on ? QString() : QStringLiteral(" (muted)"));
+}
+
+} // namespace
+
+Outcome checkStatus(const Request&)
+{
+    return Outcome::success();
+}
+
+Outcome runStatus(ProcessorSession& session, const Request& request)
+{
+    const DataManager& dm = *session.data();
+    const DSPDevice& device = *session.device();
+    const QString model = QLatin1String(session.model().name);
+    const QVector<bool> occupied = dm.sceneStates();
+    QJsonArray positions;
+    QStringList positionTexts;
+    for (int pos = 0; pos < occupied.size(); ++pos) {
+        if (occupied[pos]) {
+            positions.append(pos + 1);
+            positionTexts << QString::number(pos + 1);
+        }
+    }
+    QJsonArray channels;
+    QStringList muted;
+    for (int chn = 0; chn < dm.outputCount(); ++chn) {
+        channels.append(QJsonObject{{QStringLiteral("name"), names::channelName(chn)},
+                                    {QStringLiteral("muted"), !dm.isOutputOn(chn)},
+                                    {QStringLiteral("gain"), dm.outputGain(chn)}});
+        if (!dm.isOutputOn(chn))
+            muted << names::channelName(chn);
+    }
+    const QString firmware = firmwareVersion(device.params().version());
+    const QString source = names::sourceName(dm.inputSource());
+
+    if (request.json) {
+        const QJsonObject status{
+            {QStringLiteral("model"), model},
+            {QStringLiteral("inputs"), device.inputCount()},
+            {QStringLiteral("outputs"), device.outputCount()},
+            {QStringLiteral("firmware"), firmware},
+            {QStringLiteral("versionText"), device.versionText()},
+            {QStringLiteral("inputSource"), source},
+            {QStringLiteral("currentScene"), dm.currentScene() + 1},
+            {QStringLiteral("occupiedScenes"), positions},
+            {QStringLiteral("inputVolume"), volume(dm.inVolume(), dm.isInVolumeOn())},
+            {QStringLiteral("outputVolume"), volume(dm.outVolume(), dm.isOutVolumeOn())},
+            {QStringLiteral("channels"), channels},
+            {QStringLiteral("demo"), demoActive()},
+        };
+        terminal::out(QString::fromUtf8(QJsonDocument(status).toJson(QJsonDocument::Indented)).trimmed());
+        return Outcome::success();
+    }
+    const auto line = [](const char* label, const QString& value) {
+        terminal::out(QStringLiteral("%1 %2").arg(QLatin1String(label), -16).arg(value));
+    };
+    line("Model:", model + (demoActive() ? QStringLiteral(" (virtual processor)") : QString()));
+    line("Firmware:", device.versionText());
+    line("Input source:", source);
+    line("Current scene:", QString::number(dm.currentScene() + 1));
+    line("Occupied:", positionTexts.isEmpty() ? QStringLiteral("none") : positionTexts.join(QLatin1Char(' ')));
+    line("Input volume:", volumeText(dm.inVolume(), dm.isInVolumeOn()));
+    line("Output volume:", volumeText(dm.outVolume(), dm.isOutVolumeOn()));
+    line("Muted outputs:", muted.isEmpty() ? QStringLiteral("none") : muted.join(QLatin1Char(' ')));
+    return Outcome::success();
+}

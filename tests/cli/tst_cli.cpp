@@ -1,0 +1,347 @@
+// The command-line tool as a user runs it: the built executable, started as a process against
+// the virtual processor, whose state the test reads and changes between runs through the
+// demo-state file (as a processor keeps its flash between power cycles).
+
+#include "app/InstanceEndpoint.h"
+#include "device/DspConfig.h"
+#include "device/SceneFile.h"
+#include "vproc/DemoSeed.h"
+#include "vproc/DemoState.h"
+#include "vproc/VirtualProcessor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+
+namespace {
+
+// The MTQ-7B the demo plays unless told otherwise.
+constexpr int Inputs = 4;
+constexpr int Outputs = 6;
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+struct Snapshot {
+    std::array<UCharBuffer, DspConfig::SceneCount> positions;
+    quint32 mask = 0;
+    int current = -1;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void statusJsonNamesTheModel_data();
+    void statusJsonNamesTheModel();
+    void setAndMuteReachTheProcessor();
+    void backupResetRestoreGivesEveryPositionBack();
+    void restoreSkipsTheCorruptedFileAndRestoresTheOthers();
+    void restoreAsksAndWritesNothingWhenDeclined();
+    void errorsGiveTheirMessageAndCode_data();
+    void errorsGiveTheirMessageAndCode();
+    void refusesWhileTheWindowIsOpen();
+    void everyCommandHasHelp_data();
+    void everyCommandHasHelp();
+
+private:
+    Run cli(const QStringList& args, const QByteArray& input = QByteArray());
+    QStringList demo() const;
+    Snapshot snapshot() const;
+    void factoryResetState();
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString m_state;
+};
+
+Run TestCli::cli(const QStringList& args, const QByteArray& input)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Its own runtime folder: a window started by another test must not be taken for ours.
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("run")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(TUVO_CLI_BINARY), args);
+    if (!process.waitForStarted())
+        return {};
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    Run run;
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QStringList TestCli::demo() const
+{
+    return {QStringLiteral("--demo"), QStringLiteral("--demo-state"), m_state};
+}
+
+void TestCli::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("run")));
+    QFile::setPermissions(m_dir->filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_state = m_dir->filePath(QStringLiteral("processor.state"));
+    // The demo processor as it starts: the demo tuning, three stored scenes.
+    VirtualProcessor p(Inputs, Outputs);
+    DemoSeed::apply(p, 0);
+    QVERIFY(demostate::save(p, m_state));
+}
+
+Snapshot TestCli::snapshot() const
+{
+    VirtualProcessor p(Inputs, Outputs);
+    Snapshot s;
+    if (!demostate::load(p, m_state))
+        return s;
+    for (int pos = 0; pos < DspConfig::SceneCount; ++pos)
+        s.positions[size_t(pos)] = p.sceneBytes(pos);
+    s.mask = p.config().sceneMask();
+    s.current = p.config().currentScene();
+    return s;
+}
+
+// What the processor does on its factory-reset command, done to the kept state.
+void TestCli::factoryResetState()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    p.factoryReset();
+    QVERIFY(demostate::save(p, m_state));
+}
+
+void TestCli::statusJsonNamesTheModel_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("outputs");
+    QTest::newRow("MTQ-7B") << QStringLiteral("MTQ-7B") << 6;
+    QTest::newRow("MTQ-9E") << QStringLiteral("MTQ-9E") << 10;
+}
+
+void TestCli::statusJsonNamesTheModel()
+{
+    QFETCH(QString, model);
+    QFETCH(int, outputs);
+    const Run run = cli({QStringLiteral("--demo"), QStringLiteral("--model"), model, QStringLiteral("status"), QStringLiteral("--json")});
+    QCOMPARE(run.code, 0);
+    QJsonParseError error;
+    const QJsonObject status = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(status.value(QStringLiteral("model")).toString(), model);
+    QCOMPARE(status.value(QStringLiteral("outputs")).toInt(), outputs);
+    QCOMPARE(status.value(QStringLiteral("channels")).toArray().size(), outputs);
+    QCOMPARE(status.value(QStringLiteral("firmware")).toString(), QStringLiteral("V2.1.4"));
+    QCOMPARE(status.value(QStringLiteral("versionText")).toString(), QStringLiteral("DSP Version: %1-DSP V2.1.4").arg(model));
+    QCOMPARE(status.value(QStringLiteral("inputSource")).toString(), QStringLiteral("HIGH-IN"));
+    QCOMPARE(status.value(QStringLiteral("currentScene")).toInt(), 1);
+    QCOMPARE(status.value(QStringLiteral("occupiedScenes")).toArray(), QJsonArray({1, 2, 3}));
+    QVERIFY(status.value(QStringLiteral("outputVolume")).toObject().contains(QStringLiteral("percent")));
+}
+
+void TestCli::setAndMuteReachTheProcessor()
+{
+    QCOMPARE(cli(demo() << QStringLiteral("set") << QStringLiteral("volume") << QStringLiteral("80")).code, 0);
+    QCOMPARE(cli(demo() << QStringLiteral("set") << QStringLiteral("source") << QStringLiteral("SPDIF")).code, 0);
+    QCOMPARE(cli(demo() << QStringLiteral("set") << QStringLiteral("input-volume") << QStringLiteral("50")).code, 0);
+    const Run mute = cli(demo() << QStringLiteral("mute") << QStringLiteral("CH3") << QStringLiteral("on"));
+    QCOMPARE(mute.code, 0);
+    QCOMPARE(mute.out.trimmed(), QStringLiteral("CH3: muted"));
+
+    // The processor took the commands: its block now says so.
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(p.config().outputVolumePercent(), 80);
+    QCOMPARE(p.config().inputVolumePercent(), 50);
+    QCOMPARE(p.config().inputSource(), 3);
+    QVERIFY(!p.config().isOutputOn(2));
+    QVERIFY(p.config().isOutputOn(1));
+    QVERIFY(p.config().isOutputOn(3));
+
+    QCOMPARE(cli(demo() << QStringLiteral("mute") << QStringLiteral("ch3") << QStringLiteral("off")).code, 0);
+    QVERIFY(demostate::load(p, m_state));
+    QVERIFY(p.config().isOutputOn(2));
+}
+
+void TestCli::backupResetRestoreGivesEveryPositionBack()
+{
+    const Snapshot before = snapshot();
+    const QString backup = m_dir->filePath(QStringLiteral("backup"));
+    const Run saved = cli(demo() << QStringLiteral("backup") << backup);
+    QCOMPARE(saved.code, 0);
+    QCOMPARE(QDir(backup).entryList(QDir::Files),
+             QStringList({"current.dspcfg", "scene-1.dspcfg", "scene-2.dspcfg", "scene-3.dspcfg"}));
+    // Byte-exact scene files: the header for this model and position, then the position's data.
+    for (int pos = 0; pos < 3; ++pos) {
+        QFile file(QDir(backup).filePath(QStringLiteral("scene-%1.dspcfg").arg(pos + 1)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes, scenefile::compose(before.positions[size_t(pos)], pos, Inputs, Outputs));
+    }
+
+    factoryResetState();
+    const Snapshot reset = snapshot();
+    QVERIFY(reset.positions[1] != before.positions[1]);
+    QVERIFY(reset.mask != before.mask);
+
+    const Run restored = cli(demo() << QStringLiteral("restore") << QStringLiteral("--yes") << backup);
+    QCOMPARE(restored.code, 0);
+    const Snapshot after = snapshot();
+    for (int pos = 0; pos < DspConfig::SceneCount; ++pos)
+        QVERIFY2(after.positions[size_t(pos)] == before.positions[size_t(pos)], qPrintable(QString::number(pos + 1)));
+    QCOMPARE(after.mask, before.mask);
+    QCOMPARE(after.current, before.current);
+}
+
+void TestCli::restoreSkipsTheCorruptedFileAndRestoresTheOthers()
+{
+    const Snapshot before = snapshot();
+    const QString backup = m_dir->filePath(QStringLiteral("backup"));
+    QCOMPARE(cli(demo() << QStringLiteral("backup") << backup).code, 0);
+    // Cut short, as by a copy that stopped.
+    const QString bad = QDir(backup).filePath(QStringLiteral("scene-2.dspcfg"));
+    QVERIFY(QFile::resize(bad, 11000));
+    factoryResetState();
+
+    const Run restored = cli(demo() << QStringLiteral("restore") << QStringLiteral("--yes") << backup);
+    QCOMPARE(restored.code, 5);
+    QVERIFY2(restored.err.contains(QStringLiteral("scene-2.dspcfg: 11000 bytes long; a scene file has 11932")), qPrintable(restored.err));
+    const Snapshot after = snapshot();
+    QVERIFY(after.positions[0] == before.positions[0]);
+    QVERIFY(after.positions[2] == before.positions[2]);
+    QVERIFY(after.positions[1] != before.positions[1]);
+    QCOMPARE(after.mask, 0b101u);
+}
+
+void TestCli::restoreAsksAndWritesNothingWhenDeclined()
+{
+    const QString backup = m_dir->filePath(QStringLiteral("backup"));
+    QCOMPARE(cli(demo() << QStringLiteral("backup") << backup).code, 0);
+    factoryResetState();
+    const Snapshot reset = snapshot();
+
+    const Run declined = cli(demo() << QStringLiteral("restore") << backup, "n\n");
+    QCOMPARE(declined.code, 8);
+    QVERIFY(declined.err.contains(QStringLiteral("to position(s) 1, 2, 3 of the MTQ-7B")));
+    QVERIFY(declined.err.contains(QStringLiteral("nothing was written")));
+    const Snapshot after = snapshot();
+    QVERIFY(after.positions == reset.positions);
+    QCOMPARE(after.mask, reset.mask);
+}
+
+void TestCli::errorsGiveTheirMessageAndCode_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    const QString d = QStringLiteral("--demo");
+    const QString status = QStringLiteral("status");
+    QTest::newRow("no processor") << QStringList{d, "--demo-fault", "unplugged", status} << 3 << "No processor found";
+    QTest::newRow("not permitted") << QStringList{d, "--demo-fault", "denied", status} << 3
+                                   << "Install the udev rule 70-tuvo.rules";
+    QTest::newRow("not a model of this tool") << QStringList{d, "--demo-model", "22EDA101", status} << 4
+                                              << "Wrong model: the processor reports \"DSP Version: KSL-7A-DSP V2.1.4\"";
+    QTest::newRow("not the model asked for") << QStringList{d, "--demo-model", "MTQ-9E", "--model", "MTQ-7B", status} << 4
+                                             << "the processor is an MTQ-9E, not the MTQ-7B";
+    QTest::newRow("transfer fails") << QStringList{d, "--demo-fault", "silent", "export-scene", "1", "out.dspcfg"} << 6
+                                    << "Reading scene 1 failed: the processor stopped answering";
+    QTest::newRow("invalid file") << QStringList{d, "import-scene", "short.dspcfg", "2"} << 5
+                                  << "short.dspcfg: 100 bytes long; a scene file has 11932";
+    QTest::newRow("file of another model") << QStringList{d, "import-scene", "other.dspcfg", "2"} << 5
+                                           << "made for a model with 6 inputs and 10 outputs";
+    QTest::newRow("empty position") << QStringList{d, "export-scene", "7", "out.dspcfg"} << 1 << "position 7 is empty";
+    QTest::newRow("demo state of another model") << QStringList{d, "--model", "MTQ-9E", "--demo-state", "processor.state", status}
+                                                 << 1 << "processor.state: saved for a model with 4 inputs and 6 outputs";
+    QTest::newRow("unknown command") << QStringList{"reboot"} << 2 << "unknown command \"reboot\"";
+    QTest::newRow("volume out of range") << QStringList{d, "set", "volume", "101"} << 2 << "not a percentage";
+    QTest::newRow("unknown source") << QStringList{d, "set", "source", "RADIO"} << 2 << "no input source";
+    QTest::newRow("channel past the last") << QStringList{d, "mute", "CH7", "on"} << 2 << "the MTQ-7B has outputs CH1 to CH6";
+}
+
+void TestCli::errorsGiveTheirMessageAndCode()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFile shortFile(m_dir->filePath(QStringLiteral("short.dspcfg")));
+    QVERIFY(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(100, '\0'));
+    shortFile.close();
+    QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("other.dspcfg")), UCharBuffer(scenefile::DataSize, 0), 0, 6, 10));
+
+    const Run run = cli(args);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // Nothing half-written: a failed export leaves no file, a refused state file stays as it was.
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("out.dspcfg"))));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+}
+
+void TestCli::refusesWhileTheWindowIsOpen()
+{
+    // The window's endpoint, in the runtime folder the tool will look in.
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir->filePath(QStringLiteral("run"))));
+    const QString endpoint = instance::endpointPath(instance::serverName());
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    QLocalServer window;
+    QVERIFY(window.listen(endpoint));
+
+    const Run run = cli(demo() << QStringLiteral("set") << QStringLiteral("volume") << QStringLiteral("10"));
+    QCOMPARE(run.code, 7);
+    QVERIFY2(run.err.contains(QStringLiteral("the tuvo window is open and holds the processor")), qPrintable(run.err));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QVERIFY(p.config().outputVolumePercent() != 10);
+}
+
+void TestCli::everyCommandHasHelp_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("status") << "status" << "status";
+    QTest::newRow("backup") << "backup" << "backup DIR";
+    QTest::newRow("restore") << "restore" << "restore DIR";
+    QTest::newRow("export-scene") << "export-scene" << "export-scene N FILE";
+    QTest::newRow("import-scene") << "import-scene" << "import-scene FILE N";
+    QTest::newRow("set") << "set" << "set WHAT VALUE";
+    QTest::newRow("mute") << "mute" << "mute CHn on|off";
+}
+
+void TestCli::everyCommandHasHelp()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, usage);
+    const Run run = cli({command, QStringLiteral("--help")});
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("[options] ") + usage), qPrintable(run.out));
+    // The tool's own help lists it.
+    const Run tool = cli({QStringLiteral("--help")});
+    QCOMPARE(tool.code, 0);
+    QVERIFY(tool.out.contains(QStringLiteral("  ") + usage));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
