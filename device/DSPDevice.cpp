@@ -22,6 +22,8 @@ DSPDevice* g_instance = nullptr;
 constexpr int LoadDelayMs = 1000;
 constexpr int UpgradeWatchdogMs = 10000;
 constexpr int ConfigLoadTimeoutMs = 5000;
+constexpr int MicPollIntervalMs = 50;
+constexpr int MicSpectrumPoints = 64;
 
 // How the progress of each long transfer is shown: the notice text (%1 = percent), its title,
 // whether the OK button shows, and how long the notice stays once the transfer is complete.
@@ -58,6 +60,9 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     : QObject(parent)
     , m_params(std::make_unique<DspConfig>(DspConfig::makeDefault(inputCount, outputCount)))
     , m_flatDefaults(std::make_unique<DspConfig>(DspConfig::makeDefault(inputCount, outputCount)))
+    , m_micSpectrum(MicSpectrumPoints, 0.0)
+    , m_sweepCurves(qMax(0, outputCount))
+    , m_speakers(qMax(0, outputCount))
     , m_inputCount(inputCount)
     , m_outputCount(outputCount)
 {
@@ -70,6 +75,9 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_upgradeWatchdog = new QTimer(this);
     m_upgradeWatchdog->setSingleShot(true);
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
+    m_micTimer = new QTimer(this);
+    m_micTimer->setInterval(MicPollIntervalMs);
+    m_sweepTimer = new QTimer(this);
     m_transfer = new DataTransfer(this);
     m_commands = new CommandQueue(m_transfer, [this] { return isConnected(); }, this);
     m_watcher = new HidWatcher(ProcessorVendorId, ProcessorProductId);
@@ -82,6 +90,8 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     connect(m_watcher, &HidWatcher::removed, this, &DSPDevice::closeDevice, Qt::QueuedConnection);
     connect(m_loadTimer, &QTimer::timeout, this, &DSPDevice::loadDspConfigs);
     connect(m_upgradeWatchdog, &QTimer::timeout, this, &DSPDevice::doUpgradeTimeout);
+    connect(m_micTimer, &QTimer::timeout, this, &DSPDevice::readMicAmps);
+    connect(m_sweepTimer, &QTimer::timeout, this, &DSPDevice::notifyFreqSweepResult);
 
     // The processor may already be plugged in.
     if (!isConnected())
@@ -94,6 +104,8 @@ DSPDevice::~DSPDevice()
     // requests while it is still whole, then join the worker threads.
     HidDevicePtr device = std::move(m_device);
     m_loadTimer->stop();
+    m_micTimer->stop();
+    m_sweepTimer->stop();
     m_transfer->abortAll();
     m_commands->failQueued();
     delete m_transfer;
@@ -222,6 +234,9 @@ void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
         if (m_loadedScene < 0)
             m_loadedScene = m_params->currentScene();
         emit dspParaLoaded();
+        break;
+    case CmdReadMicLevels:
+        takeMicLevels(dat);
         break;
     default:
         break;

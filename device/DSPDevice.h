@@ -1,10 +1,12 @@
 #pragma once
 
 #include "device/CmdCode.h"
+#include "device/MeasureResults.h"
 #include "device/UCharBuffer.h"
 
 #include <QObject>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -93,6 +95,29 @@ public:
     static void setUpgradeTimeScale(double scale);
     static void setUpgradeWatchdogMs(int ms);
 
+    // ---- measurements ----
+    // The microphone's spectrum: 64 points, percent of full scale, low to high frequency.
+    QVector<double> micSpectrum() const { return m_micSpectrum; }
+    // A channel's sweep curve and speaker-test finding (defaults for other indices).
+    SweepCurve sweepCurve(int channel) const;
+    SpeakerReading speakerReading(int channel) const;
+    // The channel of the last sweep, -1 before the first.
+    int sweepChannel() const { return m_sweepChannel; }
+    // A sweep or a speaker test is running; microphone polls are skipped meanwhile.
+    bool isMeasuring() const { return m_measuring; }
+    // Live microphone levels every 50 ms while the measurement page is shown; stopping also
+    // ends a poll still waiting for its answer.
+    void startMicReading();
+    void stopMicReading();
+    bool isMicReading() const;
+    // Plays a sweep on one output channel and records its 400-point curve; returns when the
+    // sweep has ended. False at once when a measurement runs, the channel does not exist or
+    // the processor refused to start.
+    bool startFreqSweep(int channel);
+    // Measures every output's distance and polarity at the given test level; returns when the
+    // test has ended. False when a measurement runs or the processor refused to start.
+    bool startSpeakerTest(double level);
+
     DataTransfer* transfer() { return m_transfer; }
     // Commands queued and not yet finished (sent and answered, or failed).
     static int pendingCommands();
@@ -120,6 +145,10 @@ private slots:
     void doCmdSendError(CmdCode cmd);
     // The upgrade watchdog ran out: the processor went silent while taking the image.
     void doUpgradeTimeout();
+    // One microphone poll (the microphone timer).
+    void readMicAmps();
+    // Reveals one more point of the sweep curve (the sweep display timer).
+    void notifyFreqSweepResult();
 
 private:
     // Sends a scene command for a valid position and waits; false for others.
@@ -133,6 +162,10 @@ private:
     bool backupBeforeErase();
     // The upgrade from the confirmed image on: reset into the loader, send, verify, finish.
     bool runUpgrade(const class FirmwareImage& image);
+    // Turns a microphone level record into the 64-point spectrum.
+    void takeMicLevels(const UCharBuffer& dat);
+    // One batch of sweep points into the curve; false when any of them is not ready yet.
+    bool takeSweepPoints(SweepCurve& curve, const unsigned char* answer);
 
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
@@ -142,11 +175,18 @@ private:
     DataTransfer* m_transfer = nullptr;
     QTimer* m_loadTimer = nullptr;
     QTimer* m_upgradeWatchdog = nullptr;
+    QTimer* m_micTimer = nullptr;
+    QTimer* m_sweepTimer = nullptr;
+    QVector<double> m_micSpectrum;
+    QVector<SweepCurve> m_sweepCurves;
+    QVector<SpeakerReading> m_speakers;
+    int m_sweepChannel = -1;
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_loadedScene = -1;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
     bool m_upgradeStarted = false;
+    bool m_measuring = false;
     bool m_connecting = false;   // an open is in progress (it may wait in a local loop)
 };

@@ -119,6 +119,17 @@ public:
     bool readSceneData(UCharBuffer* out, int pos);
     bool writeSceneData(const UCharBuffer& data, int pos);
 
+    // ---- measurements: forwards to the device ----
+    // Each runs until it has ended; false when refused (see DSPDevice).
+    bool startFreqSweep(int row);
+    bool startSpeakerTest(double level);
+    // The measurement page's live microphone levels.
+    void startMicReading();
+    void stopMicReading();
+    QVector<double> micSpectrum() const;
+    SweepCurve sweepResult(int chn) const;
+    SpeakerReading testResults(int chn) const;
+
 signals:
     void dspParamLoaded();
     void eqChannelChanged();

@@ -19,3 +19,5 @@ double OutputChannel::bandQ(int band) const { return m_manager->bandQ(m_index, b
 int OutputChannel::bandFrequency(int band) const { return m_manager->bandFrequency(m_index, band); }
 double OutputChannel::bandOrder(int band) const { return m_manager->bandOrder(m_index, band); }
 int OutputChannel::speakerType() const { return m_manager->speakerType(m_index); }
+SweepCurve OutputChannel::sweepResult() const { return m_manager->sweepResult(m_index); }
+SpeakerReading OutputChannel::testResults() const { return m_manager->testResults(m_index); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/MeasureResults.h"
+
 #include <QObject>
 
 class DataManager;
@@ -32,8 +34,9 @@ public:
 
     int speakerType() const;
 
-    // The frequency-sweep curve and the speaker-test values of this channel are read through
-    // the facade's measurement forwards once the device link carries them.
+    // The channel's frequency-sweep curve and its delay, phase and distance from the speaker test.
+    SweepCurve sweepResult() const;
+    SpeakerReading testResults() const;
 
 private:
     DataManager* m_manager;

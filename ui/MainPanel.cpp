@@ -125,10 +125,16 @@ void MainPanel::syncDisplay()
 void MainPanel::doCurrentPageChanged(int pageType)
 {
     m_pageType = pageType;
+    DataManager* data = DataManager::instance();
     if (pageType == kMeasurePage) {
         m_stack->setCurrentWidget(m_measurePage);
+        // The measurement page shows the microphone live.
+        if (data)
+            data->startMicReading();
     } else {
         m_stack->setCurrentWidget(m_homePage);
         m_homePage->setPageType(pageType);
+        if (data)
+            data->stopMicReading();
     }
 }

@@ -3,6 +3,7 @@
 #include "device/CmdCode.h"
 #include "device/WireRecords.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,7 +66,7 @@ VirtualProcessor::Result VirtualProcessor::handleProcessor(quint32 command, Payl
         break;
     case CmdReadMicLevels: {
         wire::MicLevelRecord rec{};
-        const auto levels = m_room.nextMicLevels(m_config);
+        const auto levels = m_script.micLevels() ? *m_script.micLevels() : m_room.nextMicLevels(m_config);
         std::memcpy(rec.levels, levels.data(), sizeof rec.levels);
         result.replies.append(frame(command, &rec, sizeof rec));
         break;
@@ -357,6 +358,12 @@ UCharBuffer VirtualProcessor::verifyImage(Payload payload)
 UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
 {
     const quint32 start = wire::decode<wire::SweepPointRequest>(payload, wire::PayloadSize).start;
+    if (const auto scripted = m_script.takeSweepAnswer()) {
+        wire::SweepPointRecord rec{};
+        rec.start = scripted->start;
+        std::copy(scripted->values.begin(), scripted->values.end(), rec.values);
+        return frame(scripted->code ? scripted->code : quint32(CmdReadSweepPoints), &rec, sizeof rec);
+    }
     wire::SweepPointRecord rec{};
     rec.start = start;
     // While the sweep is still playing the last points of some batches are not measured yet:
@@ -381,7 +388,10 @@ UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
 UCharBuffer VirtualProcessor::speakerReading(quint32 command)
 {
     wire::SpeakerReadingRecord rec{};
-    if (m_speakerTests > 0) {
+    const auto& scripted = command == CmdReadSpeakerDistances ? m_script.distances() : m_script.phases();
+    if (scripted) {
+        std::copy(scripted->begin(), scripted->end(), rec.values);
+    } else if (m_speakerTests > 0) {
         for (int c = 0; c < layout::MaxOutputs; ++c) {
             rec.values[c] = command == CmdReadSpeakerDistances ? VirtualRoom::speakerDistance(m_config, c)
                                                                : VirtualRoom::speakerPhase(m_config, c);

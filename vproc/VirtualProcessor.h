@@ -2,6 +2,7 @@
 
 #include "device/DspConfig.h"
 #include "device/UCharBuffer.h"
+#include "vproc/MeasureScript.h"
 #include "vproc/VirtualRoom.h"
 
 #include <QList>
@@ -73,6 +74,8 @@ public:
     void setStuckImageWord(int index, quint32 value) { m_stuckIndex = index; m_stuckValue = value; }
 
     VirtualRoom& room() { return m_room; }
+    // Exact measurement answers for tests; the room answers whatever is not scripted.
+    MeasureScript& measureScript() { return m_script; }
     // The channel of the last sweep start (-1 before the first).
     int sweepChannel() const { return m_sweepChannel; }
     // How many speaker tests have been started.
@@ -112,6 +115,7 @@ private:
     quint32 m_sequence = 1;
 
     VirtualRoom m_room;
+    MeasureScript m_script;
     int m_sweepChannel = -1;
     int m_sweepReplies = 0;              // answers since the sweep started
     QMap<quint32, int> m_sweepAsked;     // start index -> times asked since the sweep started

@@ -1,6 +1,6 @@
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
-#include "common/RecordingDeviceUi.h"
+#include "common/ReactingDeviceUi.h"
 #include "device/DataTransfer.h"
 #include "device/SceneFile.h"
 
@@ -12,24 +12,6 @@
 #include <functional>
 
 namespace {
-
-// Records like its base, and lets a test act the moment a given message is shown (unplug the
-// processor, silence it), as a user or a cable would in the middle of the operation.
-class ReactingDeviceUi : public RecordingDeviceUi
-{
-public:
-    void showMsg(const QString& text, const QString& title, bool showOk) override
-    {
-        RecordingDeviceUi::showMsg(text, title, showOk);
-        const auto it = reactions.find(text);
-        if (it != reactions.end()) {
-            const std::function<void()> act = it.value();
-            reactions.erase(it);
-            act();
-        }
-    }
-    QHash<QString, std::function<void()>> reactions;
-};
 
 const QString WaitingReady = QStringLiteral("Waiting device ready to upgrade ...");
 const QString ResetSuccess = QStringLiteral("Factory reset success !");

@@ -405,8 +405,14 @@ private slots:
         QCOMPARE(rig.window->pageType(), 3);
         QCOMPARE(rig.panel->currentPage(), rig.panel->homePage());
 
+        // The measurement page reads the microphone while it is shown, and only then.
+        QVERIFY(!rig.model->device->isMicReading());
         rig.panel->doCurrentPageChanged(4);
         QCOMPARE(rig.panel->currentPage(), rig.panel->measurePage());
+        QVERIFY(rig.model->device->isMicReading());
+        rig.panel->doCurrentPageChanged(2);
+        QCOMPARE(rig.panel->currentPage(), rig.panel->homePage());
+        QVERIFY(!rig.model->device->isMicReading());
     }
 
     void aboutBox()
