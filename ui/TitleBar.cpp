@@ -37,6 +37,10 @@ TitleBar::TitleBar(QWidget* parent)
     m_deviceState->setCheckable(true);
     m_deviceState->setEnabled(false); // it only displays the state
     m_fileBtn->setObjectName(QStringLiteral("File"));
+    m_helpBtn->setObjectName(QStringLiteral("Help"));
+    m_homeBtn->setObjectName(QStringLiteral("Home"));
+    m_inputBtn->setObjectName(QStringLiteral("Input"));
+    m_rtaBtn->setObjectName(QStringLiteral("Rta"));
     m_fileBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_helpBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
