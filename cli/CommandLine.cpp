@@ -74,15 +74,34 @@ QString toolHelp(const Options& options)
     return text;
 }
 
+// What each argument of the usage lines stands for.
+QString argumentHelp(const QString& arg)
+{
+    static const QList<QPair<QString, QString>> kArguments = {
+        {QStringLiteral("DIR"), QStringLiteral("Folder of the scene files.")},
+        {QStringLiteral("N"), QStringLiteral("Scene position, 1 to 10.")},
+        {QStringLiteral("FILE"), QStringLiteral("Scene file (*.dspcfg).")},
+        {QStringLiteral("WHAT"), QStringLiteral("source, volume or input-volume.")},
+        {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
+        {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
+        {QStringLiteral("on|off"), QStringLiteral("on mutes the channel, off switches it on again.")},
+    };
+    for (const auto& [name, help] : kArguments) {
+        if (name == arg)
+            return help;
+    }
+    return QString();
+}
+
 QString commandHelp(const Options& options, const Command* command)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QLatin1String(command->summary) + QLatin1Char('\n') + QLatin1String(command->details));
     options.addTo(parser, command);
-    parser.addPositionalArgument(QLatin1String(command->name), QString(), QLatin1String(command->name));
+    parser.addPositionalArgument(QLatin1String(command->name), QStringLiteral("The command."), QLatin1String(command->name));
     const QStringList args = QString::fromLatin1(command->synopsis).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& arg : args)
-        parser.addPositionalArgument(arg, QString(), arg);
+        parser.addPositionalArgument(arg, argumentHelp(arg), arg);
     return parser.helpText();
 }
 

@@ -16,7 +16,7 @@ const Command kCommands[] = {
      "of them were read, each one completely or not at all.",
      1, false, false, checkBackup, runBackup},
     {"restore", "DIR", "Write the scene files of DIR back to their positions.",
-     "Writes every scene-file of DIR (*.dspcfg, except current.dspcfg) to the position its header\n"
+     "Writes every scene file of DIR (*.dspcfg, except current.dspcfg) to the position its header\n"
      "names, after asking (unless --yes). Files that are not scene files for the connected model\n"
      "are named with the reason and left out; the others are still written. The current scene\n"
      "is loaded again when it was written.",
