@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -160,7 +161,7 @@ bool DSPDevice::firmwareUpgrade()
         break;
     }
     const QString question = tr("Device will reboot and enter upgrade process! Do you want continue ?")
-        + QStringLiteral("\n\n") + tr("%1 (%2 bytes)").arg(shownPath).arg(image.size());
+        + QStringLiteral("\n\n") + tr("%1 (%2 bytes)").arg(QFileInfo(path).fileName()).arg(image.size());
     if (!deviceUi().confirm(question))
         return false;
     const QPointer<DSPDevice> self(this);

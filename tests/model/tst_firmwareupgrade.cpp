@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -201,7 +202,7 @@ void TestFirmwareUpgrade::questionNamesFileAndSize()
     QCOMPARE(question.kind, RecordingDeviceUi::Call::Confirm);
     QCOMPARE(question.text, QStringLiteral("Device will reboot and enter upgrade process! Do you want continue ?\n\n"
                                            "%1 (10 bytes)")
-                                .arg(QDir::toNativeSeparators(m_ui->fileReply)));
+                                .arg(QFileInfo(m_ui->fileReply).fileName()));
 }
 
 void TestFirmwareUpgrade::withoutProcessorNothingGoesOut_data()
