@@ -40,9 +40,6 @@ HomePage::HomePage(QWidget* parent)
     m_pGainMutePanel->setType(GainConfigPanel::GainMute);
     m_pDelayPhasePanel->setType(GainConfigPanel::DelayPhase);
 
-    m_inputOverlay = new InputCfgPage(this);
-    m_inputOverlay->hide();
-
     m_pInVolBox->setKind(VolumeBox::InVolume);
     m_pOutVolBox->setKind(VolumeBox::OutVolume);
 
@@ -174,8 +171,23 @@ void HomePage::doWaveSwitchChanged()
     m_pEQDispPanel->setSwitchesState(m_pWaveSwitcher->states());
 }
 
+InputCfgPage* HomePage::inputOverlay()
+{
+    // Built when first asked for: most sessions never open the input page, and its hundred
+    // boxes would cost start-up time and memory for nothing. It reads the facade and the mix
+    // memory when built, so it shows the same as if it had been there all along.
+    if (!m_inputOverlay) {
+        m_inputOverlay = new InputCfgPage(this);
+        m_inputOverlay->hide();
+        locateInputCfgPage();
+    }
+    return m_inputOverlay;
+}
+
 void HomePage::locateInputCfgPage()
 {
+    if (!m_inputOverlay)
+        return;
     // The car map is never shown here, so the overlay starts at the page's own left edge.
     const int left = 0;
     const DataManager* dm = DataManager::instance();
@@ -190,8 +202,11 @@ void HomePage::locateInputCfgPage()
 
 void HomePage::setPageType(int pageType)
 {
+    if (pageType != InputPage && !m_inputOverlay)
+        return;
+    InputCfgPage* overlay = inputOverlay();
     locateInputCfgPage();
-    m_inputOverlay->setVisible(pageType == InputPage);
+    overlay->setVisible(pageType == InputPage);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

@@ -39,7 +39,8 @@ public:
     VolumeBox* inVolumeBox() const { return m_pInVolBox; }
     VolumeBox* outVolumeBox() const { return m_pOutVolBox; }
     ReadWriteOptionBox* sceneBox() const { return m_pRwOptionBox; }
-    InputCfgPage* inputOverlay() const { return m_inputOverlay; }
+    // The input page over the page's right part, built on first use.
+    InputCfgPage* inputOverlay();
     SpeakerLocator* speakerMap() const { return m_pCarFrame; }
 
 public slots:
