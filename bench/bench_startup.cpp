@@ -92,6 +92,7 @@ int runBare(int argc, char* argv[])
     window.resize(1198, 750);
     FirstPaint painted(&window, [] {
         QTextStream(stdout) << "panel " << msSinceProcessStart() << '\n';
+        QTextStream(stdout) << "rss " << residentMb() << '\n';
         QCoreApplication::exit(0);
     });
     window.show();
@@ -172,10 +173,12 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
-    QList<double> bare, panel, mainWindow, rss;
+    QList<double> bare, bareRss, panel, mainWindow, rss;
     for (int i = 0; i < runs; ++i) {
         // Alternating, so a busy moment of the machine falls on both.
-        bare << measure(QStringLiteral("--bare")).value(QStringLiteral("panel"), -1);
+        const QHash<QString, double> empty = measure(QStringLiteral("--bare"));
+        bare << empty.value(QStringLiteral("panel"), -1);
+        bareRss << empty.value(QStringLiteral("rss"), -1);
         const QHash<QString, double> tool = measure(QStringLiteral("--run"));
         panel << tool.value(QStringLiteral("panel"), -1);
         mainWindow << tool.value(QStringLiteral("main"), -1);
@@ -188,6 +191,7 @@ int main(int argc, char* argv[])
         << median(panel) / median(bare) << " x baseline; goal 300 ms)\n";
     out << "main window, choice to first paint (demo):  " << median(mainWindow) << " ms ("
         << median(mainWindow) / median(bare) << " x baseline; goal 150 ms)\n";
-    out << "resident memory, every page built:           " << median(rss) << " MB (goal 60 MB)\n";
+    out << "resident memory, every page built:           " << median(rss) << " MB (goal 60 MB; "
+        << median(bareRss) << " MB for the empty window)\n";
     return 0;
 }
