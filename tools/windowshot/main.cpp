@@ -8,6 +8,13 @@
 // model check accepts, so the window locks against any processor; --unlock closes the
 // mismatch message and lifts the lock to picture its layout.
 //
+// The input page and the speaker map, the way the user gets to them:
+//   ... build/window_shot --type 0 --lang 1 --source 3 --input --shot input.png
+//   ... build/window_shot --type 4 --map --roles 3,4,1,2,5,6,13,14,17,18,10,9 --select 5 --shot map.png
+// --source clicks a source button, --input the "Input" page button; --roles applies speaker
+// roles channel by channel, --select selects a channel (1-based); --map pictures the source
+// selector above a speaker map of its own (the window keeps its map hidden).
+//
 // --upgrade STEP runs a firmware upgrade from the File menu's operation with a made-up image
 // and pictures one step of it: question (the confirmation), backup (where the backup went),
 // waiting (the loader's ready wait), sending (the image on its way, about a third sent) or
@@ -18,11 +25,19 @@
 #include "app/SysManager.h"
 #include "device/DSPDevice.h"
 #include "model/DataManager.h"
+#include "model/OutputChannel.h"
+#include "ui/DevSourceSelector.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
-#include "widgets/MsgBoxDeviceUi.h"
+#include "ui/TitleBar.h"
+#include "ui/WndTitleBar.h"
 
+#include "MapPicture.h"
+#include "UpgradeShot.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QPixmap>
@@ -30,104 +45,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTextStream>
 #include <QTimer>
-
-#include <cstdlib>
-
-namespace {
-
-bool savePicture(const QString& path)
-{
-    const QPixmap shot = QApplication::primaryScreen()->grabWindow(0);
-    const bool ok = shot.save(path);
-    QTextStream(ok ? stdout : stderr) << (ok ? "wrote " : "cannot write ") << path << '\n';
-    return ok;
-}
-
-QString deviceText(const char* source)
-{
-    return QCoreApplication::translate("DSPDevice", source);
-}
-
-// A notice's text up to its first placeholder, in the language shown.
-QString leadOf(const char* source)
-{
-    return deviceText(source).section(QLatin1Char('%'), 0, 0);
-}
-
-// The percentage at the end of a progress text ("... 42%").
-int percentOf(const QString& text)
-{
-    QString last = text.section(QLatin1Char(' '), -1);
-    last.remove(QLatin1Char('%'));
-    return last.toInt();
-}
-
-// The program's own dialogs, with the file choice answered and a picture taken at the chosen
-// step of the upgrade; the program ends right after it.
-class UpgradeShotUi : public DeviceUi
-{
-public:
-    UpgradeShotUi(QString step, QString image, QString shot)
-        : m_step(std::move(step)), m_image(std::move(image)), m_shot(std::move(shot))
-    {
-    }
-
-    void showMsg(const QString& text, const QString& title, bool showOk) override
-    {
-        MsgBoxDeviceUi::instance()->showMsg(text, title, showOk);
-        // The image's progress carries the "Upgrading" title; the first OK after it closes.
-        const bool progress = !title.isEmpty() && text.startsWith(leadOf("Sending app ... %1%"));
-        const bool wanted = (m_step == QLatin1String("backup") && text.startsWith(leadOf("Backup saved in %1")))
-            || (m_step == QLatin1String("waiting") && text == deviceText("Waiting device ready to upgrade ..."))
-            || (m_step == QLatin1String("sending") && progress && percentOf(text) >= 33)
-            || (m_step == QLatin1String("done") && m_sent && showOk);
-        m_sent = m_sent || progress;
-        if (wanted)
-            finish(progress ? 0 : 400);   // the progress moves on quickly: paint it now
-    }
-    void closeAfter(int ms) override { MsgBoxDeviceUi::instance()->closeAfter(ms); }
-    void closeMsg() override { MsgBoxDeviceUi::instance()->closeMsg(); }
-    bool confirm(const QString& question) override
-    {
-        if (m_step == QLatin1String("question"))
-            QTimer::singleShot(800, [this] { finish(0); });
-        else
-            QTimer::singleShot(800, [] {
-                // OK, as the user would press it.
-                QWidget* dialog = QApplication::activeModalWidget();
-                const QString ok = QCoreApplication::translate("OptionDialog", "OK");
-                for (QPushButton* b : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>()) {
-                    if (b->text() == ok) {
-                        b->click();
-                        return;
-                    }
-                }
-            });
-        return MsgBoxDeviceUi::instance()->confirm(question);
-    }
-    QString askOpenFile(const QString&) override { return m_image; }
-
-private:
-    void finish(int settleMs)
-    {
-        QTest::qWait(settleMs);
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->isVisible())
-                w->repaint();
-        }
-        std::_Exit(savePicture(m_shot) ? 0 : 1);
-    }
-
-    QString m_step;
-    QString m_image;
-    QString m_shot;
-    bool m_sent = false;
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -140,10 +59,16 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("unlock"), QStringLiteral("Lift the model lock after the load.")});
     parser.addOption({QStringLiteral("upgrade"), QStringLiteral("Picture a step of a firmware upgrade."),
                       QStringLiteral("step")});
+    parser.addOption({QStringLiteral("source"), QStringLiteral("Input source code to click."), QStringLiteral("n"), QStringLiteral("-1")});
+    parser.addOption({QStringLiteral("input"), QStringLiteral("Show the input page.")});
+    parser.addOption({QStringLiteral("map"), QStringLiteral("Picture the source selector and a speaker map.")});
+    parser.addOption({QStringLiteral("roles"), QStringLiteral("Role codes to apply, channel by channel."), QStringLiteral("list")});
+    parser.addOption({QStringLiteral("select"), QStringLiteral("Channel to select (1-based)."), QStringLiteral("n"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
-        QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] --shot file.png\n";
+        QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
+                               " [--source n] [--input] [--map --roles a,b,.. --select n] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -187,11 +112,33 @@ int main(int argc, char* argv[])
         QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
         return app.exec();
     }
+    // After the lock is lifted: what the user would click.
+    QTimer::singleShot(700, &app, [&] {
+        MainPanel* panel = MainPanel::instance();
+        DataManager* dm = DataManager::instance();
+        if (QPushButton* b = panel->sourceSelector()->button(parser.value(QStringLiteral("source")).toInt()))
+            b->click();
+        const QStringList roles = parser.value(QStringLiteral("roles")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (int c = 0; c < roles.size() && c < dm->outputCount(); ++c)
+            dm->applySpeakerType(c, roles.at(c).toInt(), 0);
+        if (OutputChannel* selected = dm->outputChannel(parser.value(QStringLiteral("select")).toInt() - 1))
+            dm->setSelectedChannel(selected);
+        if (parser.isSet(QStringLiteral("input"))) {
+            const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
+            if (QAbstractButton* input = pages ? pages->button(TitleBar::InputPage) : nullptr)
+                input->click();
+        }
+    });
     // Let the layouts and the loading notice settle before the picture.
     QTimer::singleShot(1500, &app, [&] {
-        const QPixmap shot = window->screen()->grabWindow(0);
-        const bool ok = shot.save(parser.value(QStringLiteral("shot")));
-        QTextStream(ok ? stdout : stderr) << (ok ? "wrote " : "cannot write ") << parser.value(QStringLiteral("shot")) << '\n';
+        const QString path = parser.value(QStringLiteral("shot"));
+        bool ok = false;
+        if (parser.isSet(QStringLiteral("map"))) {
+            ok = mapPicture(MainPanel::instance()).save(path);
+            QTextStream(ok ? stdout : stderr) << (ok ? "wrote " : "cannot write ") << path << '\n';
+        } else {
+            ok = savePicture(path);
+        }
         app.exit(ok ? 0 : 1);
     });
     return app.exec();
