@@ -20,6 +20,8 @@
 #include "model/OutputChannel.h"
 #include "vproc/VirtualHidBackend.h"
 
+#include "common/WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutex>
@@ -48,24 +50,6 @@ constexpr double SettleGoalMs = 30.0;
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-// Runs the event loop until pred() holds (checked every millisecond) or the limit passes.
-template <typename Predicate>
-bool spinUntil(Predicate pred, int limitMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (pred())
-            loop.quit();
-    });
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    check.start(1);
-    if (!pred())
-        loop.exec();
-    return pred();
 }
 
 // The virtual processor's backend, with the time each band report was taken by the processor:
@@ -169,9 +153,9 @@ struct Rig {
     {
         bool done = false;
         QObject::connect(device.get(), &DSPDevice::dspParaLoaded, device.get(), [&] { done = true; });
-        return spinUntil([&] { return done; }, 30000);
+        return waitUntil([&] { return done; }, 30000);
     }
-    bool drained() { return spinUntil([] { return DSPDevice::pendingCommands() == 0; }, 30000); }
+    bool drained() { return waitUntil([] { return DSPDevice::pendingCommands() == 0; }, 30000); }
 };
 
 // One band command's round trip on an idle queue, median of a few.
