@@ -1,5 +1,5 @@
 #include "common/IsolatedAppMain.h"
-#include "common/ModelRig.h"
+#include "common/SceneRig.h"
 #include "common/RecordingDeviceUi.h"
 #include "common/ScriptedSceneUi.h"
 #include "model/ConfigManger.h"
@@ -42,24 +42,19 @@ private:
     UCharBuffer distinctScene(int pos);
     QList<quint32> words(quint32 command);
 
-    std::unique_ptr<ModelRig> m_rig;
-    std::unique_ptr<RecordingDeviceUi> m_ui;
-    std::unique_ptr<ConfigManger> m_config;
+    std::unique_ptr<SceneRig> m_scene;
 };
 
 void TestScenePositions::initTestCase()
 {
     registerLinkMetaTypes();
-    m_ui = std::make_unique<RecordingDeviceUi>();
-    m_rig = std::make_unique<ModelRig>(6, 10, true);
-    QVERIFY(m_rig->waitLoaded());
-    m_config = std::make_unique<ConfigManger>();
-    messagepause::setScale(0.01);
+    m_scene = std::make_unique<SceneRig>();
+    QVERIFY(m_scene->rig.waitLoaded());
 }
 
 void TestScenePositions::init()
 {
-    m_ui->calls.clear();
+    m_scene->ui.calls.clear();
 }
 
 UCharBuffer TestScenePositions::distinctScene(int pos)
@@ -72,27 +67,27 @@ UCharBuffer TestScenePositions::distinctScene(int pos)
 
 void TestScenePositions::prepare(const QList<int>& occupied, int current)
 {
-    QVERIFY(m_rig->drain());
-    m_rig->backend.withProcessor([&](VirtualProcessor& p) {
+    QVERIFY(m_scene->rig.drain());
+    m_scene->rig.backend.withProcessor([&](VirtualProcessor& p) {
         p.config().setSceneMask(0);
         for (int pos : occupied)
             p.storeScene(pos, distinctScene(pos));
         p.config().setCurrentScene(current);
         p.config().setOutputGain(3, -7.0);   // live parameters of no position
     });
-    m_rig->device->setLoadedScene(-1);
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
-    m_rig->device->loadDspConfigs();
+    m_scene->rig.device->setLoadedScene(-1);
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
+    m_scene->rig.device->loadDspConfigs();
     QVERIFY(loaded.wait(ModelRig::WaitMs));
-    QCOMPARE(m_rig->image().currentScene(), current);
-    m_rig->backend.recorder().clear();
-    m_ui->calls.clear();
+    QCOMPARE(m_scene->rig.image().currentScene(), current);
+    m_scene->rig.backend.recorder().clear();
+    m_scene->ui.calls.clear();
 }
 
 QList<quint32> TestScenePositions::words(quint32 command)
 {
     QList<quint32> out;
-    for (const RecordedReport& r : m_rig->sent(command))
+    for (const RecordedReport& r : m_scene->rig.sent(command))
         out << r.word(0);
     return out;
 }
@@ -100,7 +95,7 @@ QList<quint32> TestScenePositions::words(quint32 command)
 void TestScenePositions::saveMakesThePositionCurrentAndSelected()
 {
     prepare({0}, 0);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QSignalSpy changed(dm, &DataManager::paramStateChanged);
     QVERIFY(dm->saveScene(3));
     QCOMPARE(words(CmdSaveScene), QList<quint32>{3});
@@ -109,7 +104,7 @@ void TestScenePositions::saveMakesThePositionCurrentAndSelected()
     QCOMPARE(dm->selectedScenePos(), 3);
     QCOMPARE(changed.count(), 1);
     // The processor keeps its live parameters in the position.
-    QCOMPARE(m_rig->backend.sceneBytes(3), m_rig->image().sceneBytes());
+    QCOMPARE(m_scene->rig.backend.sceneBytes(3), m_scene->rig.image().sceneBytes());
 
     QVERIFY(!dm->saveScene(10));
     QVERIFY(!dm->saveScene(-1));
@@ -120,7 +115,7 @@ void TestScenePositions::saveMakesThePositionCurrentAndSelected()
 void TestScenePositions::loadSelectsThePosition()
 {
     prepare({1, 2}, 1);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QCOMPARE(dm->selectedScenePos(), 1);   // the current scene, once the first block is read
     QVERIFY(dm->loadScene(2));
     QCOMPARE(words(CmdLoadScene), QList<quint32>{2});
@@ -142,9 +137,9 @@ void TestScenePositions::deletingTheCurrentSceneReselects()
     QFETCH(QList<int>, occupied);
     QFETCH(int, next);
     prepare(occupied, 4);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QVERIFY(dm->loadScene(4));
-    m_rig->backend.recorder().clear();
+    m_scene->rig.backend.recorder().clear();
 
     QSignalSpy loaded(dm, &DataManager::dspParamLoaded);
     QElapsedTimer clock;
@@ -157,39 +152,39 @@ void TestScenePositions::deletingTheCurrentSceneReselects()
     QCOMPARE(dm->selectedScenePos(), next);
     QCOMPARE(dm->sceneStates()[4], false);
     QCOMPARE(loaded.count(), 0);
-    QCOMPARE(m_rig->backend.recorder().count(CmdReadConfig), 0);
+    QCOMPARE(m_scene->rig.backend.recorder().count(CmdReadConfig), 0);
 
     // About three seconds after the delete the whole block is read again, and shows the scene
     // the processor now runs.
     QVERIFY(loaded.wait(ModelRig::WaitMs));
     QVERIFY2(clock.elapsed() >= 2700, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(m_rig->image().sceneBytes(), distinctScene(next));
-    QCOMPARE(m_rig->image().currentScene(), next);
-    QCOMPARE(m_rig->image().isSceneOccupied(4), false);
+    QCOMPARE(m_scene->rig.image().sceneBytes(), distinctScene(next));
+    QCOMPARE(m_scene->rig.image().currentScene(), next);
+    QCOMPARE(m_scene->rig.image().isSceneOccupied(4), false);
 }
 
 void TestScenePositions::deletingTheOnlyCurrentSceneKeepsTheIndex()
 {
     prepare({5}, 5);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QSignalSpy loaded(dm, &DataManager::dspParamLoaded);
     QVERIFY(dm->deleteScene(5));
     QCOMPARE(dm->currentScene(), 5);
     QCOMPARE(dm->sceneStates(), QVector<bool>(10, false));
     QCOMPARE(dm->selectedScenePos(), -1);
     QVERIFY(!loaded.wait(3500));
-    QCOMPARE(m_rig->backend.recorder().commands(), QList<quint32>{CmdDeleteScene});
+    QCOMPARE(m_scene->rig.backend.recorder().commands(), QList<quint32>{CmdDeleteScene});
 }
 
 void TestScenePositions::deletedSelectionReadsAsNone()
 {
     prepare({1, 4, 7}, 1);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QVERIFY(dm->loadScene(4));
     QCOMPARE(dm->selectedScenePos(), 4);
     QVERIFY(dm->deleteScene(4));
     QCOMPARE(dm->selectedScenePos(), -1);
-    QCOMPARE(m_rig->device->loadedScene(), -1);
+    QCOMPARE(m_scene->rig.device->loadedScene(), -1);
     QCOMPARE(dm->currentScene(), 1);   // not the current scene: no re-selection
     QCOMPARE(words(CmdSetDefaultScene), QList<quint32>{});
     // A position that is saved again is selected again.
@@ -200,69 +195,69 @@ void TestScenePositions::deletedSelectionReadsAsNone()
 void TestScenePositions::sceneDataToAndFromAPosition()
 {
     prepare({0}, 0);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QSignalSpy changed(dm, &DataManager::paramStateChanged);
     const UCharBuffer data = distinctScene(8);
 
     QVERIFY(dm->writeSceneData(data, 5));
-    QCOMPARE(m_rig->backend.sceneBytes(5), data);
+    QCOMPARE(m_scene->rig.backend.sceneBytes(5), data);
     QCOMPARE(dm->sceneStates()[5], true);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(words(CmdSelectSceneSlot), QList<quint32>{5});
-    const QList<quint32> order = m_rig->backend.recorder().commands();
+    const QList<quint32> order = m_scene->rig.backend.recorder().commands();
     QCOMPARE(order.first(), quint32(CmdSelectSceneSlot));
     QCOMPARE(order.count(CmdWriteSceneData), 298);   // 2977 words, ten to a report
-    QVERIFY(m_ui->messages().contains("Writing ... 100%"));
+    QVERIFY(m_scene->ui.messages().contains("Writing ... 100%"));
 
     UCharBuffer back;
     QVERIFY(dm->readSceneData(&back, 5));
     QCOMPARE(back, data);
     QCOMPARE(words(CmdSelectSceneSlot), (QList<quint32>{5, 5}));
-    QVERIFY(m_ui->messages().contains("Reading ... 100%"));
-    QCOMPARE(m_ui->count(RecordingDeviceUi::Call::ShowMsg) > 0, true);
-    QVERIFY(!m_ui->messages().contains("Read data failed !"));
+    QVERIFY(m_scene->ui.messages().contains("Reading ... 100%"));
+    QCOMPARE(m_scene->ui.count(RecordingDeviceUi::Call::ShowMsg) > 0, true);
+    QVERIFY(!m_scene->ui.messages().contains("Read data failed !"));
     // The live image is not touched by either transfer.
-    QCOMPARE(m_rig->image().outputGain(3), -7.0);
+    QCOMPARE(m_scene->rig.image().outputGain(3), -7.0);
 }
 
 void TestScenePositions::partialSceneDataIsRefused()
 {
     prepare({0}, 0);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     QVERIFY(!dm->writeSceneData(UCharBuffer(11907, 1), 2));
     QVERIFY(!dm->writeSceneData(UCharBuffer(), 2));
     QVERIFY(!dm->writeSceneData(distinctScene(1), 10));
     UCharBuffer out;
     QVERIFY(!dm->readSceneData(&out, 10));
-    QCOMPARE(m_rig->sentCount(), 0);
+    QCOMPARE(m_scene->rig.sentCount(), 0);
     QCOMPARE(dm->sceneStates()[2], false);
 }
 
 void TestScenePositions::transferCutByUnplugShowsTheFailure()
 {
     prepare({0, 3}, 0);
-    DataManager* dm = m_rig->data.get();
+    DataManager* dm = m_scene->rig.data.get();
     // The processor goes away after the position is selected, during the pause before reading.
-    QTimer::singleShot(300, [this] { m_rig->backend.unplug(); });
+    QTimer::singleShot(300, [this] { m_scene->rig.backend.unplug(); });
     UCharBuffer out;
     QVERIFY(!dm->readSceneData(&out, 3));
     QVERIFY(out.isEmpty());
-    QCOMPARE(m_ui->lastMessage(), QStringLiteral("Read data failed !"));
+    QCOMPARE(m_scene->ui.lastMessage(), QStringLiteral("Read data failed !"));
 
-    m_rig->backend.plug();
-    QVERIFY(m_rig->waitLoaded());
+    m_scene->rig.backend.plug();
+    QVERIFY(m_scene->rig.waitLoaded());
 }
 
 void TestScenePositions::loadDefaultScene()
 {
     prepare({1, 2}, 2);
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
-    m_config->loadDefaultScene();
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
+    m_scene->config.loadDefaultScene();
     QCOMPARE(words(CmdLoadScene), QList<quint32>{2});
     QVERIFY(loaded.count() > 0 || loaded.wait(ModelRig::WaitMs));
-    QCOMPARE(m_ui->messages().first(), QStringLiteral("Loading default scene ..."));
-    QCOMPARE(m_ui->calls.first().showOk, false);
-    QCOMPARE(m_rig->image().sceneBytes(), distinctScene(2));
+    QCOMPARE(m_scene->ui.messages().first(), QStringLiteral("Loading default scene ..."));
+    QCOMPARE(m_scene->ui.calls.first().showOk, false);
+    QCOMPARE(m_scene->rig.image().sceneBytes(), distinctScene(2));
 }
 
 void TestScenePositions::saveAsDefaultScene()
@@ -270,14 +265,14 @@ void TestScenePositions::saveAsDefaultScene()
     prepare({1, 6}, 1);
     ScriptedSceneUi choice;
     choice.position = 6;
-    m_config->saveAsDefaultScene();
+    m_scene->config.saveAsDefaultScene();
     QCOMPARE(choice.asked, QStringList{"Select a scene ..."});
     QCOMPARE(choice.modes, QList<SceneUi::PositionMode>{SceneUi::OccupiedPositions});
     QCOMPARE(words(CmdSetDefaultScene), QList<quint32>{6});
-    QCOMPARE(m_rig->data->currentScene(), 6);
-    QCOMPARE(m_ui->messages(), QStringList{"Save scene 7 as default successful !"});
+    QCOMPARE(m_scene->rig.data->currentScene(), 6);
+    QCOMPARE(m_scene->ui.messages(), QStringList{"Save scene 7 as default successful !"});
     int current = -1;
-    m_rig->backend.withProcessor([&](VirtualProcessor& p) { current = p.config().currentScene(); });
+    m_scene->rig.backend.withProcessor([&](VirtualProcessor& p) { current = p.config().currentScene(); });
     QCOMPARE(current, 6);
 }
 
@@ -285,20 +280,20 @@ void TestScenePositions::saveAsDefaultSceneCancelled()
 {
     prepare({1, 6}, 1);
     ScriptedSceneUi choice;   // cancelled, or "None" chosen: position -1
-    m_config->saveAsDefaultScene();
-    QCOMPARE(m_rig->sentCount(), 0);
-    QCOMPARE(m_ui->messages(), QStringList{});
-    QCOMPARE(m_rig->data->currentScene(), 1);
+    m_scene->config.saveAsDefaultScene();
+    QCOMPARE(m_scene->rig.sentCount(), 0);
+    QCOMPARE(m_scene->ui.messages(), QStringList{});
+    QCOMPARE(m_scene->rig.data->currentScene(), 1);
 }
 
 void TestScenePositions::deleteDefaultScene()
 {
     prepare({3, 8}, 8);
-    m_config->delDefaultScene();
+    m_scene->config.delDefaultScene();
     QCOMPARE(words(CmdDeleteScene), QList<quint32>{8});
-    QCOMPARE(m_ui->messages(), (QStringList{"Deleting default scene ...", "Delete default sence successfully !"}));
-    QCOMPARE(m_rig->data->currentScene(), 3);
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
+    QCOMPARE(m_scene->ui.messages(), (QStringList{"Deleting default scene ...", "Delete default sence successfully !"}));
+    QCOMPARE(m_scene->rig.data->currentScene(), 3);
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
     QVERIFY(loaded.wait(ModelRig::WaitMs));   // the re-read that follows the re-selection
 }
 
@@ -317,33 +312,33 @@ void TestScenePositions::withoutProcessor()
 {
     QFETCH(QString, action);
     QFETCH(QStringList, messages);
-    if (m_rig->device->isConnected()) {
+    if (m_scene->rig.device->isConnected()) {
         prepare({2, 5}, 2);
-        QVERIFY(m_rig->data->loadScene(5));
-        m_rig->backend.unplug();
-        QVERIFY(QTest::qWaitFor([this] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
+        QVERIFY(m_scene->rig.data->loadScene(5));
+        m_scene->rig.backend.unplug();
+        QVERIFY(QTest::qWaitFor([this] { return !m_scene->rig.device->isConnected(); }, ModelRig::WaitMs));
     }
-    m_ui->calls.clear();
-    m_rig->backend.recorder().clear();
-    DataManager* dm = m_rig->data.get();
+    m_scene->ui.calls.clear();
+    m_scene->rig.backend.recorder().clear();
+    DataManager* dm = m_scene->rig.data.get();
     const QVector<bool> states = dm->sceneStates();
     QSignalSpy changed(dm, &DataManager::paramStateChanged);
 
     UCharBuffer out;
     if (action == "load")
-        m_config->loadDefaultScene();
+        m_scene->config.loadDefaultScene();
     else if (action == "delete")
-        m_config->delDefaultScene();
+        m_scene->config.delDefaultScene();
     else if (action == "read")
         QVERIFY(!dm->readSceneData(&out, 5));
     else
         QVERIFY(!dm->writeSceneData(distinctScene(1), 5));
 
-    QCOMPARE(m_ui->messages(), messages);
+    QCOMPARE(m_scene->ui.messages(), messages);
     QCOMPARE(dm->sceneStates(), states);
     QCOMPARE(dm->currentScene(), 2);
     QCOMPARE(dm->selectedScenePos(), 5);
-    QCOMPARE(m_rig->backend.recorder().count(), 0);
+    QCOMPARE(m_scene->rig.backend.recorder().count(), 0);
     if (action == "load" || action == "delete")
         QCOMPARE(changed.count(), 1);   // a refused command still tells the scene box
 }

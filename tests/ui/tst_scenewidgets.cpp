@@ -1,5 +1,5 @@
 #include "common/IsolatedAppMain.h"
-#include "common/ModelRig.h"
+#include "common/SceneRig.h"
 #include "common/RecordingDeviceUi.h"
 #include "model/ConfigManger.h"
 #include "model/MessagePause.h"
@@ -59,9 +59,7 @@ private:
     QString writeFile(const QString& name, int position, const UCharBuffer& data, int size = 11932);
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    std::unique_ptr<RecordingDeviceUi> m_ui;
-    std::unique_ptr<ModelRig> m_rig;
-    std::unique_ptr<ConfigManger> m_config;
+    std::unique_ptr<SceneRig> m_scene;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -119,16 +117,13 @@ QRgb cornerPixel(QWidget* w)
 void TestSceneWidgets::initTestCase()
 {
     registerLinkMetaTypes();
-    m_ui = std::make_unique<RecordingDeviceUi>();
-    m_rig = std::make_unique<ModelRig>(6, 10, true);
-    QVERIFY(m_rig->waitLoaded());
-    m_config = std::make_unique<ConfigManger>();
-    messagepause::setScale(0.01);
+    m_scene = std::make_unique<SceneRig>();
+    QVERIFY(m_scene->rig.waitLoaded());
 }
 
 void TestSceneWidgets::init()
 {
-    m_ui->calls.clear();
+    m_scene->ui.calls.clear();
     m_dir = std::make_unique<QTemporaryDir>();
 }
 
@@ -160,20 +155,20 @@ QString TestSceneWidgets::writeFile(const QString& name, int position, const UCh
 
 void TestSceneWidgets::prepare(const QList<int>& occupied, int current)
 {
-    QVERIFY(m_rig->drain());
-    m_rig->backend.withProcessor([&](VirtualProcessor& p) {
+    QVERIFY(m_scene->rig.drain());
+    m_scene->rig.backend.withProcessor([&](VirtualProcessor& p) {
         p.factoryReset();
         p.config().setSceneMask(0);
         for (int pos : occupied)
             p.storeScene(pos, distinctScene(pos));
         p.config().setCurrentScene(current);
     });
-    m_rig->device->setLoadedScene(-1);
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
-    m_rig->device->loadDspConfigs();
+    m_scene->rig.device->setLoadedScene(-1);
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
+    m_scene->rig.device->loadDspConfigs();
     QVERIFY(loaded.wait(ModelRig::WaitMs));
-    m_rig->backend.recorder().clear();
-    m_ui->calls.clear();
+    m_scene->rig.backend.recorder().clear();
+    m_scene->ui.calls.clear();
 }
 
 void TestSceneWidgets::boxLayoutAndTexts()
@@ -206,7 +201,7 @@ void TestSceneWidgets::boxLayoutAndTexts()
 void TestSceneWidgets::marksFollowTheProcessor()
 {
     prepare({1, 4, 7}, 4);
-    QVERIFY(m_rig->data->loadScene(7));
+    QVERIFY(m_scene->rig.data->loadScene(7));
     ReadWriteOptionBox box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -224,7 +219,7 @@ void TestSceneWidgets::marksFollowTheProcessor()
     QVERIFY(cornerPixel(box.positionButton(1)) != qRgb(0, 255, 0));
 
     // A save elsewhere moves both marks there.
-    QVERIFY(m_rig->data->saveScene(2));
+    QVERIFY(m_scene->rig.data->saveScene(2));
     QVERIFY(box.positionButton(2)->isCurrentScene());
     QVERIFY(box.positionButton(2)->isSelectedPos());
     QVERIFY(!box.positionButton(2)->isFlat());
@@ -267,13 +262,13 @@ void TestSceneWidgets::writeSavesTheCheckedPosition()
     box.show();
     click(box.positionButton(5));
     click(box.writeButton());
-    QCOMPARE(m_rig->backend.recorder().last(CmdSaveScene).word(0), 5u);
+    QCOMPARE(m_scene->rig.backend.recorder().last(CmdSaveScene).word(0), 5u);
     QStringList expected;
     for (int i = 1; i <= 100; ++i)
         expected << QStringLiteral("Saving ... %1%").arg(i);
-    QCOMPARE(m_ui->messages(), expected);
-    QCOMPARE(m_ui->calls.last().kind, RecordingDeviceUi::Call::CloseAfter);
-    QCOMPARE(m_ui->calls.last().ms, 1000);
+    QCOMPARE(m_scene->ui.messages(), expected);
+    QCOMPARE(m_scene->ui.calls.last().kind, RecordingDeviceUi::Call::CloseAfter);
+    QCOMPARE(m_scene->ui.calls.last().ms, 1000);
     QVERIFY(box.positionButton(5)->isCurrentScene());
     QVERIFY(!box.positionButton(5)->isFlat());
     QVERIFY(box.readButton()->isEnabled());
@@ -286,13 +281,13 @@ void TestSceneWidgets::readLoadsAndReadsBack()
     ReadWriteOptionBox box;
     box.show();
     click(box.positionButton(6));
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
     click(box.readButton());
-    QCOMPARE(m_rig->backend.recorder().last(CmdLoadScene).word(0), 6u);
+    QCOMPARE(m_scene->rig.backend.recorder().last(CmdLoadScene).word(0), 6u);
     QVERIFY(loaded.count() > 0 || loaded.wait(ModelRig::WaitMs));
-    QCOMPARE(m_ui->messages().first(), QStringLiteral("Loading ..."));
-    QCOMPARE(m_ui->calls.first().showOk, false);
-    QCOMPARE(m_rig->image().sceneBytes(), distinctScene(6));
+    QCOMPARE(m_scene->ui.messages().first(), QStringLiteral("Loading ..."));
+    QCOMPARE(m_scene->ui.calls.first().showOk, false);
+    QCOMPARE(m_scene->rig.image().sceneBytes(), distinctScene(6));
     QVERIFY(box.positionButton(6)->isSelectedPos());
 }
 
@@ -303,8 +298,8 @@ void TestSceneWidgets::deleteChecksTheReselectedPosition()
     box.show();
     QVERIFY(box.positionButton(4)->isChecked());
     click(box.deleteButton());
-    QCOMPARE(m_ui->messages().first(), QStringLiteral("Delete sence 5 ..."));
-    QCOMPARE(m_ui->lastMessage(), QStringLiteral("Delete sence 5 successfully !"));
+    QCOMPARE(m_scene->ui.messages().first(), QStringLiteral("Delete sence 5 ..."));
+    QCOMPARE(m_scene->ui.lastMessage(), QStringLiteral("Delete sence 5 successfully !"));
     QVERIFY(box.positionButton(1)->isChecked());
     QVERIFY(box.positionButton(1)->isCurrentScene());
     QVERIFY(box.positionButton(4)->isFlat());
@@ -352,10 +347,10 @@ void TestSceneWidgets::saveAsDefaultWithNothingStoredOffersNone()
         QCOMPARE(dialog->title(), QStringLiteral("Select a scene ..."));
         QTest::mouseClick(s->findChildren<QPushButton*>().first(), Qt::LeftButton);   // OK
     });
-    m_config->saveAsDefaultScene();
+    m_scene->config.saveAsDefaultScene();
     QCOMPARE(offered, QStringList{"None"});
-    QCOMPARE(m_rig->sentCount(), 0);
-    QCOMPARE(m_ui->messages(), QStringList{});
+    QCOMPARE(m_scene->rig.sentCount(), 0);
+    QCOMPARE(m_scene->ui.messages(), QStringList{});
 }
 
 void TestSceneWidgets::fileSelectorRows()
@@ -404,7 +399,7 @@ void TestSceneWidgets::multiSelectionFillsRowsByHeader()
     QCOMPARE(selector.path(0), pos0);
     for (int r : {1, 2, 4, 5, 6, 7, 8, 9})
         QCOMPARE(selector.path(r), QString());
-    QCOMPARE(m_ui->messages(), QStringList{});   // invalid files are passed over silently
+    QCOMPARE(m_scene->ui.messages(), QStringList{});   // invalid files are passed over silently
     const QList<scenefile::Entry> entries = selector.sceneFileEntries();
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries[0].position, 0);
@@ -425,7 +420,7 @@ void TestSceneWidgets::lookupTakesAnyPosition()
     QCOMPARE(selector.path(1), pos7);
     QCOMPARE(selector.path(7), QString());
     click(selector.lookupButton(1));   // an invalid file leaves the row as it was
-    QCOMPARE(m_ui->messages(), QStringList{"Invalid scene file !"});
+    QCOMPARE(m_scene->ui.messages(), QStringList{"Invalid scene file !"});
     QCOMPARE(selector.path(1), pos7);
     const QList<scenefile::Entry> entries = selector.sceneFileEntries();
     QCOMPARE(entries.size(), 1);
@@ -465,12 +460,12 @@ void TestSceneWidgets::importThroughTheDialogs()
             QTest::mouseClick(f->okButton(), Qt::LeftButton);
         });
     });
-    m_config->importScene();
+    m_scene->config.importScene();
     QCOMPARE(selectorTitle, QStringLiteral("Import to scene ..."));
     QCOMPARE(filesTitle, QStringLiteral("Select scene file ..."));
-    QCOMPARE(m_rig->backend.sceneBytes(1), distinctScene(7));
-    QCOMPARE(m_rig->backend.sceneBytes(7), UCharBuffer(11908, 0));
-    QCOMPARE(m_ui->lastMessage(), QStringLiteral("Write data to scene 2 success !"));
+    QCOMPARE(m_scene->rig.backend.sceneBytes(1), distinctScene(7));
+    QCOMPARE(m_scene->rig.backend.sceneBytes(7), UCharBuffer(11908, 0));
+    QCOMPARE(m_scene->ui.lastMessage(), QStringLiteral("Write data to scene 2 success !"));
 }
 
 void TestSceneWidgets::roundTripThroughTheDialogs()
@@ -478,22 +473,22 @@ void TestSceneWidgets::roundTripThroughTheDialogs()
     prepare({0, 2, 5, 9}, 5);
     std::array<UCharBuffer, 10> before;
     for (int pos = 0; pos < 10; ++pos)
-        before[size_t(pos)] = m_rig->backend.sceneBytes(pos);
+        before[size_t(pos)] = m_scene->rig.backend.sceneBytes(pos);
     PresetFiles files;
     files.directory = m_dir->path();
-    m_config->exportAllScene();
-    QCOMPARE(m_ui->lastMessage(), QStringLiteral("Export scene finished !"));
+    m_scene->config.exportAllScene();
+    QCOMPARE(m_scene->ui.lastMessage(), QStringLiteral("Export scene finished !"));
     QStringList exported;
     for (const QString& name : QDir(m_dir->path()).entryList({"*.dspcfg"}, QDir::Files))
         exported << m_dir->filePath(name);
     QCOMPARE(exported.size(), 4);
 
     // Factory state: only position 0, holding the defaults.
-    m_rig->backend.withProcessor([](VirtualProcessor& p) { p.factoryReset(); });
-    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
-    m_rig->device->loadDspConfigs();
+    m_scene->rig.backend.withProcessor([](VirtualProcessor& p) { p.factoryReset(); });
+    QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
+    m_scene->rig.device->loadDspConfigs();
     QVERIFY(loaded.wait(ModelRig::WaitMs));
-    QVERIFY(m_rig->backend.sceneBytes(2) != before[2]);
+    QVERIFY(m_scene->rig.backend.sceneBytes(2) != before[2]);
 
     files.multiPaths = exported;
     whenShown<SceneFileSelctor>([&](Dialog* dialog, SceneFileSelctor* f) {
@@ -501,11 +496,11 @@ void TestSceneWidgets::roundTripThroughTheDialogs()
         QTest::mouseClick(f->selectButton(), Qt::LeftButton);
         QTest::mouseClick(f->okButton(), Qt::LeftButton);
     });
-    m_config->importAllScene();
-    QVERIFY(m_ui->messages().contains("Import scene finished !"));
+    m_scene->config.importAllScene();
+    QVERIFY(m_scene->ui.messages().contains("Import scene finished !"));
     for (int pos = 0; pos < 10; ++pos)
-        QCOMPARE(m_rig->backend.sceneBytes(pos), before[size_t(pos)]);
-    QCOMPARE(m_rig->data->sceneStates(),
+        QCOMPARE(m_scene->rig.backend.sceneBytes(pos), before[size_t(pos)]);
+    QCOMPARE(m_scene->rig.data->sceneStates(),
              (QVector<bool>{true, false, true, false, false, true, false, false, false, true}));
 }
 
@@ -534,18 +529,18 @@ void TestSceneWidgets::chineseTexts()
 void TestSceneWidgets::writeWithoutProcessorFails()
 {
     prepare({0, 1}, 0);
-    m_rig->backend.unplug();
-    QVERIFY(QTest::qWaitFor([this] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
+    m_scene->rig.backend.unplug();
+    QVERIFY(QTest::qWaitFor([this] { return !m_scene->rig.device->isConnected(); }, ModelRig::WaitMs));
     ReadWriteOptionBox box;
     box.show();
-    m_ui->calls.clear();
+    m_scene->ui.calls.clear();
     click(box.positionButton(3));
     click(box.writeButton());
-    QCOMPARE(m_ui->messages(), QStringList{"Failed to save current configuration !"});
+    QCOMPARE(m_scene->ui.messages(), QStringList{"Failed to save current configuration !"});
     QVERIFY(box.positionButton(3)->isFlat());
     click(box.positionButton(1));
     click(box.readButton());   // an unconfirmed load shows nothing
-    QCOMPARE(m_ui->messages(), QStringList{"Failed to save current configuration !"});
+    QCOMPARE(m_scene->ui.messages(), QStringList{"Failed to save current configuration !"});
 }
 
 TUVO_ISOLATED_TEST_MAIN(TestSceneWidgets)
