@@ -1,0 +1,223 @@
+#include "ui/measure/FreqSpectrumBox.h"
+
+#include "eq/ChannelColor.h"
+#include "model/DataManager.h"
+#include "model/OutputChannel.h"
+#include "ui/measure/WaveControlBox.h"
+#include "widgets/UiScale.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+FreqSpectrumBox::FreqSpectrumBox(QWidget* parent)
+    : SpectrumWidget(parent)
+{
+    setMouseTracking(true);
+    if (DataManager* dm = DataManager::instance()) {
+        connect(dm, &DataManager::micSpectrumChanged, this, &FreqSpectrumBox::doMicSpectrumChanged);
+        connect(dm, &DataManager::freqSweepChanged, this, &FreqSpectrumBox::doFreqSweepChanged);
+    }
+}
+
+void FreqSpectrumBox::setControlBox(WaveControlBox* box)
+{
+    if (box == m_controlBox)
+        return;
+    delete m_controlBox.data();
+    m_controlBox = box;
+    if (box)
+        connect(box, &WaveControlBox::exitScan, this, &FreqSpectrumBox::exitFrequencyScan);
+}
+
+void FreqSpectrumBox::setSweepChannel(OutputChannel* channel)
+{
+    if (channel == m_sweepChannel)
+        return;
+    m_sweepChannel = channel;
+    m_curve = SweepCurve();
+    if (m_controlBox && m_controlBox->mode() == WaveControlBox::SweepView)
+        update();
+}
+
+void FreqSpectrumBox::doMicSpectrumChanged()
+{
+    if (const DataManager* dm = DataManager::instance())
+        takeReading(dm->micSpectrum());
+}
+
+void FreqSpectrumBox::takeReading(QVector<double> reading)
+{
+    // The sweep view and HOLD leave the bars as they are.
+    if (!m_controlBox || m_controlBox->mode() != WaveControlBox::LiveSpectrum || m_controlBox->isHolding())
+        return;
+    reading.resize(BarCount);
+    m_history.append(reading);
+    // S1 and S2 average two readings, S3 four ... S6 ten.
+    const int depth = std::max(m_controlBox->averaging(), 1) * 2;
+    while (m_history.size() > depth)
+        m_history.removeFirst();
+
+    m_averaged.fill(0.0);
+    for (const QVector<double>& r : std::as_const(m_history)) {
+        for (int i = 0; i < BarCount; ++i)
+            m_averaged[i] += r.at(i);
+    }
+    for (double& a : m_averaged)
+        a /= double(m_history.size());
+    updateReadout();
+    update();
+}
+
+void FreqSpectrumBox::doFreqSweepChanged()
+{
+    if (!m_controlBox || m_controlBox->mode() != WaveControlBox::SweepView || !m_sweepChannel)
+        return;
+    m_curve = m_sweepChannel->sweepResult();
+    update();
+}
+
+void FreqSpectrumBox::exitFrequencyScan()
+{
+    if (m_controlBox)
+        m_controlBox->setMode(WaveControlBox::LiveSpectrum);
+    update();
+}
+
+void FreqSpectrumBox::resizeContents()
+{
+    update();
+}
+
+void FreqSpectrumBox::resizeEvent(QResizeEvent* event)
+{
+    SpectrumWidget::resizeEvent(event);
+    const int left = plotLeft();
+    const int top = plotTop();
+    const int span = plotRight() - left + 1;
+    const int barWidth = span / BarCount;
+    for (int i = 0; i < BarCount; ++i)
+        m_bars[i] = QRect(left + i * barWidth, top, barWidth - 1, plotBottom() - top + 1);
+    // Bars and sweep points are spread evenly; only the labelled grid is logarithmic.
+    const double step = span / double(SweepCurve::PointCount);
+    for (int j = 0; j < SweepCurve::PointCount; ++j)
+        m_sweepX[j] = int(left + j * step + step / 2.0);
+}
+
+void FreqSpectrumBox::paintEvent(QPaintEvent* event)
+{
+    SpectrumWidget::paintEvent(event);
+    if (!m_controlBox)
+        return;
+    QPainter p(this);
+    if (m_controlBox->mode() == WaveControlBox::LiveSpectrum)
+        paintBars(p);
+    else if (m_sweepChannel)
+        paintSweep(p);
+}
+
+void FreqSpectrumBox::paintBars(QPainter& p) const
+{
+    p.setClipRect(QRect(QPoint(plotLeft(), plotTop() - 1), QPoint(plotRight() - 1, plotBottom())));
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    const double s = m_bars.first().height() / 100.0;
+    const double radius = UiScale::w(4);
+    const int inset = UiScale::w(3);
+    for (int i = 0; i < BarCount; ++i) {
+        const QRect& bar = m_bars.at(i);
+        const int t = int((100.0 - m_averaged.at(i)) * s);
+        // The lower rounded corners fall below the clip, so the bar stands square on the axis.
+        const QRect shape(bar.x() + inset, bar.y() + t, bar.width() - 2 * inset, bar.height() - t + UiScale::w(3));
+        QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+        fill.setColorAt(0.0, QColor(45, 2, 105));
+        fill.setColorAt(0.5, QColor(163, 48, 252));
+        fill.setColorAt(1.0, QColor(45, 2, 105));
+        p.setBrush(fill);
+        p.drawRoundedRect(shape, radius, radius);
+    }
+    if (m_mouseInside) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(0, 255, 255));
+        const QRect& bar = m_bars.at(m_cursorBar);
+        const int y = int((100.0 - m_averaged.at(m_cursorBar)) * s + UiScale::h(3));
+        p.drawLine(plotLeft(), y, plotRight(), y);
+        const int x = bar.center().x();
+        p.drawLine(x, plotTop(), x, plotBottom());
+    }
+}
+
+void FreqSpectrumBox::paintSweep(QPainter& p) const
+{
+    const double s = m_bars.first().height() / 100.0;
+    const int last = std::clamp(m_curve.shown, 0, SweepCurve::PointCount - 1);
+    QPainterPath path;
+    for (int j = 0; j <= last; ++j) {
+        const QPointF point(m_sweepX.at(j), plotTop() + int(-m_curve.points.at(j) * s));
+        if (j == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    const QPen pen(channelColor(m_sweepChannel->index()));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.drawPath(path);
+    if (m_curve.shown < SweepCurve::PointCount - 1) {
+        // Where the sweep has got to.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const int x = m_sweepX.at(last);
+        p.drawLine(x, plotBottom(), x, plotTop());
+    }
+}
+
+void FreqSpectrumBox::mouseMoveEvent(QMouseEvent* event)
+{
+    SpectrumWidget::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    for (int i = 0; i < BarCount; ++i) {
+        if (m_bars.at(i).contains(pos)) {
+            if (i != m_cursorBar) {
+                m_cursorBar = i;
+                updateReadout();
+                update();
+            }
+            break;
+        }
+    }
+}
+
+void FreqSpectrumBox::enterEvent(QEnterEvent* event)
+{
+    SpectrumWidget::enterEvent(event);
+    m_mouseInside = true;
+    updateReadout();
+    update();
+}
+
+void FreqSpectrumBox::leaveEvent(QEvent* event)
+{
+    SpectrumWidget::leaveEvent(event);
+    m_mouseInside = false;
+    updateReadout();
+    update();
+}
+
+void FreqSpectrumBox::updateReadout()
+{
+    if (!m_controlBox)
+        return;
+    if (!m_mouseInside || m_controlBox->mode() != WaveControlBox::LiveSpectrum) {
+        m_controlBox->setReadout(QString());
+        return;
+    }
+    const QRect& bar = m_bars.at(m_cursorBar);
+    const double centre = bar.x() + bar.width() / 2.0;
+    m_controlBox->setReadout(QStringLiteral("%1   %2dB")
+                                 .arg(frequencyText(frequencyAt(centre), 1))
+                                 .arg(QString::number(m_averaged.at(m_cursorBar) - 100.0, 'f', 2)));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "device/MeasureResults.h"
+#include "model/OutputChannel.h"
+#include "ui/measure/SpectrumWidget.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QVector>
+
+class OutputChannel;
+class WaveControlBox;
+
+// The measurement display: the microphone's live spectrum as 64 bars averaged over the last
+// few readings, with a cursor readout, or one channel's frequency sweep drawn as it arrives.
+// The control box beside it chooses the view, the averaging depth and HOLD.
+class FreqSpectrumBox : public SpectrumWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int BarCount = 64;
+
+    explicit FreqSpectrumBox(QWidget* parent = nullptr);
+
+    // Takes the control box (deleting one given before; it is not a child of this box).
+    void setControlBox(WaveControlBox* box);
+    WaveControlBox* controlBox() const { return m_controlBox; }
+    // The channel whose sweep the sweep view shows; a new one starts from a flat curve.
+    void setSweepChannel(OutputChannel* channel);
+    OutputChannel* sweepChannel() const { return m_sweepChannel; }
+
+    // One microphone reading of 64 levels (0..100) into the averaged bars.
+    void takeReading(QVector<double> reading);
+
+    const QVector<double>& averaged() const { return m_averaged; }
+    int historySize() const { return int(m_history.size()); }
+    const SweepCurve& shownCurve() const { return m_curve; }
+    int cursorBar() const { return m_cursorBar; }
+    const QRect& bar(int i) const { return m_bars.at(i); }
+    int sweepX(int j) const { return m_sweepX.at(j); }
+
+public slots:
+    void doMicSpectrumChanged();
+    void doFreqSweepChanged();
+    void exitFrequencyScan();
+    void resizeContents();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void paintBars(QPainter& p) const;
+    void paintSweep(QPainter& p) const;
+    void updateReadout();
+
+    QVector<QRect> m_bars = QVector<QRect>(BarCount);
+    QVector<int> m_sweepX = QVector<int>(SweepCurve::PointCount);
+    QList<QVector<double>> m_history;
+    QVector<double> m_averaged = QVector<double>(BarCount, 0.0);
+    SweepCurve m_curve;
+    QPointer<WaveControlBox> m_controlBox;
+    QPointer<OutputChannel> m_sweepChannel;
+    int m_cursorBar = 0;
+    bool m_mouseInside = false;
+};

@@ -1,0 +1,106 @@
+#include "ui/measure/FrequencyScanPanel.h"
+
+#include "model/DataManager.h"
+#include "model/OutputChannel.h"
+#include "ui/measure/FreqSpectrumBox.h"
+#include "ui/measure/FrequencyScanBox.h"
+#include "ui/measure/WaveControlBox.h"
+#include "widgets/UiScale.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QPointer>
+
+FrequencyScanPanel::FrequencyScanPanel(QWidget* parent)
+    : QFrame(parent)
+{
+    buildForm();
+    if (const DataManager* dm = DataManager::instance()) {
+        const QList<OutputChannel*>& channels = dm->outputChannels();
+        for (int i = 0; i < channels.size() && i < m_scanBoxes.size(); ++i) {
+            m_scanBoxes[i]->setChannel(channels.at(i));
+            connect(m_scanBoxes[i], &FrequencyScanBox::startClicked, this, &FrequencyScanPanel::startScan);
+        }
+    }
+    m_pSpectrumBox->setControlBox(m_pWaveCtrlBox);
+    resizeContents();
+}
+
+void FrequencyScanPanel::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("FrequencyScanPanel_Style20"));
+    resize(1029, 270);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+
+    top_grid = new QGridLayout(this);
+    top_grid->setObjectName(QStringLiteral("top_grid"));
+    top_grid->setSpacing(2);
+    top_grid->setContentsMargins(0, 0, 0, 0);
+    auto framed = [](QFrame* f, const QString& name) {
+        f->setObjectName(name);
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Raised);
+    };
+    for (int i = 0; i < BoxCount; ++i) {
+        auto* box = new FrequencyScanBox(this);
+        framed(box, QStringLiteral("m_pScanBox%1").arg(i + 1));
+        top_grid->addWidget(box, i, 0);
+        m_scanBoxes << box;
+    }
+    m_pWaveCtrlBox = new WaveControlBox(this);
+    framed(m_pWaveCtrlBox, QStringLiteral("m_pWaveCtrlBox"));
+    top_grid->addWidget(m_pWaveCtrlBox, 0, 1, BoxCount, 1);
+    m_pSpectrumBox = new FreqSpectrumBox(this);
+    framed(m_pSpectrumBox, QStringLiteral("m_pSpectrumBox"));
+    top_grid->addWidget(m_pSpectrumBox, 0, 2, BoxCount, 1);
+    top_grid->setColumnStretch(2, 1);
+    retranslateUi();
+}
+
+void FrequencyScanPanel::retranslateUi()
+{
+    setWindowTitle(QCoreApplication::translate("FrequencyScanPanel_Style20", "Frame"));
+}
+
+void FrequencyScanPanel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QFrame::changeEvent(event);
+}
+
+void FrequencyScanPanel::startScan()
+{
+    auto* box = qobject_cast<FrequencyScanBox*>(sender());
+    OutputChannel* channel = box ? box->channel() : nullptr;
+    // One sweep at a time: a second Start while one runs would only turn the view to a
+    // channel that is not being measured.
+    if (!channel || m_scanning)
+        return;
+    m_pWaveCtrlBox->setMode(WaveControlBox::SweepView);
+    m_pSpectrumBox->update();
+    m_pSpectrumBox->setSweepChannel(channel);
+    DataManager* dm = DataManager::instance();
+    if (!dm)
+        return;
+    // The sweep runs inside this call, with the event loop turning: the page may go away
+    // meanwhile.
+    const QPointer<FrequencyScanPanel> self(this);
+    m_scanning = true;
+    dm->startFreqSweep(channel->index());
+    if (self)
+        m_scanning = false;
+}
+
+void FrequencyScanPanel::resizeContents()
+{
+    m_pSpectrumBox->resizeContents();
+    for (FrequencyScanBox* box : std::as_const(m_scanBoxes))
+        box->resizeContents();
+    m_pWaveCtrlBox->resizeContents();
+    top_grid->setSpacing(UiScale::w(2));
+    top_grid->setContentsMargins(UiScale::w(6), UiScale::h(6), UiScale::w(10), UiScale::h(8));
+}

@@ -1,0 +1,62 @@
+#include "ui/measure/RATInfoPage.h"
+
+#include "eq/EQConfigPanel.h"
+#include "ui/measure/FrequencyScanPanel.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QVBoxLayout>
+
+RATInfoPage::RATInfoPage(QWidget* parent)
+    : QFrame(parent)
+{
+    buildForm();
+    resizeContents();
+}
+
+void RATInfoPage::buildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("RATInfoPage_Style20"));
+    resize(1073, 640);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Raised);
+
+    verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(2);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    auto framed = [](QFrame* f, const char* name) {
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Raised);
+    };
+    m_pSpkTestPanel = new QFrame(this);
+    framed(m_pSpkTestPanel, "m_pSpkTestPanel");
+    m_pEQCfgPanel = new EQConfigPanel(this);
+    framed(m_pEQCfgPanel, "m_pEQCfgPanel");
+    m_pFreqScanPanel = new FrequencyScanPanel(this);
+    framed(m_pFreqScanPanel, "m_pFreqScanPanel");
+    verticalLayout->addWidget(m_pSpkTestPanel, 7);
+    verticalLayout->addWidget(m_pEQCfgPanel, 6);
+    verticalLayout->addWidget(m_pFreqScanPanel, 10);
+    retranslateUi();
+}
+
+void RATInfoPage::retranslateUi()
+{
+    setWindowTitle(QCoreApplication::translate("RATInfoPage_Style20", "Frame"));
+}
+
+void RATInfoPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QFrame::changeEvent(event);
+}
+
+void RATInfoPage::resizeContents()
+{
+    m_pEQCfgPanel->resizeContents();
+    m_pFreqScanPanel->resizeContents();
+}
