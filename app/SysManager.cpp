@@ -104,9 +104,8 @@ void SysManager::init()
     // The main window, built once around its content.
     MainPanel* panel = MainPanel::instance();
     if (!panel) {
-        panel = new MainPanel;
-        auto* window = new MainWindow(panel);
-        panel->setMainWindow(window);
+        auto* window = new MainWindow;
+        panel = window->content();
         panel->doCurrentPageChanged(window->pageType());
         connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
         // Top-level without a parent, yet it goes with the application like everything else.

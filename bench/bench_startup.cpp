@@ -111,10 +111,12 @@ int runTool(int argc, char* argv[])
     std::unique_ptr<FirstPaint> mainPainted;
     FirstPaint panelPainted(panel, [&] {
         out << "panel " << msSinceProcessStart() << '\n';
-        // The choice, as a press on the 8-output model's picture makes it.
+        // The choice, as a press on the 8-output model's picture makes it: the main window
+        // is built and shown, then the panel goes.
         sinceChoice.start();
-        panel->hide();
         DevManager::instance()->setDevType(1);
+        panel->hide();
+        panel->deleteLater();
         MainWindow* window = MainPanel::instance()->mainWindow();
         mainPainted = std::make_unique<FirstPaint>(window, [&, window] {
             out << "main " << sinceChoice.nsecsElapsed() / 1e6 << '\n';

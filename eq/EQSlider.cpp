@@ -2,6 +2,7 @@
 
 #include "model/DataManager.h"
 #include "widgets/DoubleSpinBox.h"
+#include "widgets/ResourceImage.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
 
@@ -52,7 +53,8 @@ EQSlider::EQSlider(int band, QWidget* parent)
     m_slider->setTicksVisible(true);
     m_slider->setTickInterval(6.0);
     m_slider->setMinorTickCount(4);
-    m_slider->setPageImages(QImage(), QImage(QStringLiteral(":/images/eqslider-subpage.png")));
+    m_slider->setPageImages(QImage(),
+                            resourceImage(QStringLiteral(":/images/eqslider-subpage.png")));
 
     m_freqField->setValue(initialFrequency(band));
 

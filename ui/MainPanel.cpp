@@ -41,9 +41,11 @@ MainPanel::MainPanel(QWidget* parent)
 
     m_sourceSelector = new DevSourceSelector(this);
     m_outputPanel = new OutputConfigPanel(this);
-    m_homePage = new HomePage(this);
-    m_measurePage = makeArea("MeasurePageArea", this);
+    // Pages are built inside the stack: moving a built page into another parent would style
+    // each of its hundreds of widgets a second time.
     m_stack = new QStackedWidget(this);
+    m_homePage = new HomePage(m_stack);
+    m_measurePage = makeArea("MeasurePageArea", m_stack);
     m_stack->addWidget(m_homePage);
     m_stack->addWidget(m_measurePage);
 

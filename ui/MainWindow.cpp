@@ -39,6 +39,8 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_titleBar = new WndTitleBar(this);
+    if (!m_content)
+        m_content = new MainPanel(this);
     m_content->setMainWindow(this);
 
     auto* layout = new QVBoxLayout(this);

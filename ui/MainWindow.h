@@ -16,7 +16,9 @@ class MainWindow : public QFrame
     Q_PROPERTY(int pageType READ pageType NOTIFY currentPageChanged)
 
 public:
-    explicit MainWindow(MainPanel* content, QWidget* parent = nullptr);
+    // Without a content given, the window builds its main panel inside itself, which is the
+    // quick way: a panel built elsewhere and moved in has all its widgets styled twice.
+    explicit MainWindow(MainPanel* content = nullptr, QWidget* parent = nullptr);
 
     // Unlocks (true) or locks the main panel, the page buttons and the File menu's entries.
     void setDeviceMatched(bool matched);

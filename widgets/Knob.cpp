@@ -1,5 +1,6 @@
 #include "widgets/Knob.h"
 
+#include "widgets/ResourceImage.h"
 #include "widgets/UiScale.h"
 
 #include <QMouseEvent>
@@ -19,7 +20,7 @@ constexpr double kMaxJump = 75.0;
 
 Knob::Knob(QWidget* parent)
     : QFrame(parent)
-    , m_picture(QStringLiteral(":/images/knob.png"))
+    , m_picture(resourceImage(QStringLiteral(":/images/knob.png")))
 {
 }
 

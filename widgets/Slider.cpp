@@ -1,5 +1,6 @@
 #include "widgets/Slider.h"
 
+#include "widgets/ResourceImage.h"
 #include "widgets/UiScale.h"
 
 #include <QKeyEvent>
@@ -111,13 +112,13 @@ void Slider::setOrientation(int orientation)
 {
     m_orientation = orientation == Horizontal ? Horizontal : Vertical;
     if (horizontal()) {
-        m_grooveImage = QImage(QStringLiteral(":/images/h-slider-groove.png"));
-        m_pageBeforeImage = QImage(QStringLiteral(":/images/h-slider-subpage.png"));
-        m_handleImage = QImage(QStringLiteral(":/images/h-slider-handle.png"));
+        m_grooveImage = resourceImage(QStringLiteral(":/images/h-slider-groove.png"));
+        m_pageBeforeImage = resourceImage(QStringLiteral(":/images/h-slider-subpage.png"));
+        m_handleImage = resourceImage(QStringLiteral(":/images/h-slider-handle.png"));
     } else {
-        m_grooveImage = QImage(QStringLiteral(":/images/slider-groove.png"));
-        m_pageBeforeImage = QImage(QStringLiteral(":/images/slider-addpage.png"));
-        m_handleImage = QImage(QStringLiteral(":/images/slider-handle.png"));
+        m_grooveImage = resourceImage(QStringLiteral(":/images/slider-groove.png"));
+        m_pageBeforeImage = resourceImage(QStringLiteral(":/images/slider-addpage.png"));
+        m_handleImage = resourceImage(QStringLiteral(":/images/slider-handle.png"));
     }
     m_pageAfterImage = QImage();
     layoutParts();
