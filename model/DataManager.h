@@ -30,6 +30,9 @@ public:
     static constexpr double freqMax = 20000.0;
     static constexpr double qMin = 0.7;
     static constexpr double qMax = 9.0;
+    static constexpr double delayMin = 0.0;    // output delay, ms, set in steps of 0.01 ms
+    static constexpr double delayMax = 10.0;
+    static constexpr double delayStep = 0.01;
     // The type code every role default sends for its crossovers (Butterworth).
     static constexpr double ButterworthQ = 0.7071067690849304;
 

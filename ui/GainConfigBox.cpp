@@ -22,8 +22,8 @@ namespace {
 
 constexpr double GainMin = -40.0;
 constexpr double GainMax = 0.0;
-constexpr double DelayMin = 0.0;
-constexpr double DelayMax = 10.0;
+constexpr double DelayMin = DataManager::delayMin;
+constexpr double DelayMax = DataManager::delayMax;
 
 // Values are compared as the image stores them.
 bool same(double a, double b)
@@ -73,7 +73,7 @@ GainConfigBox::GainConfigBox(QWidget* parent)
     }
     for (DoubleSpinBox* e : {m_delayA, m_delayB}) {
         e->setRange(DelayMin, DelayMax);
-        e->setSingleStep(0.01);
+        e->setSingleStep(DataManager::delayStep);
         e->setDecimals(2);
     }
     setPhaseTexts();

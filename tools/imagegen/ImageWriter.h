@@ -30,3 +30,6 @@ void paintMark(QPainter& p, const QRectF& box);
 
 // The speaker map's car picture and its speaker marks, below <resources>/images.
 bool writeSpeakerMapImages(const QDir& resources);
+
+// The speaker test's level slider (backdrop, fill, handle), below <resources>/images.
+bool writeSpeakerTestImages(const QDir& resources);

@@ -26,6 +26,8 @@
 //   images/car-speaker.png                 the speaker map's car seen from above (436 x 532)
 //   images/speaker-left.png, speaker-down.png, speaker-right.png
 //                                          the speaker map's marks at each place
+//   images/gain-slider-backgrund.png, gain-slider-subpage.png, gain-slider-handle.png
+//                                          the speaker test's level slider
 // Not part of the tool's build; run it by hand when the pictures change, from the repository root:
 //   cmake -S tools/imagegen -B build-imagegen -G Ninja && cmake --build build-imagegen
 //   QT_QPA_PLATFORM=offscreen build-imagegen/imagegen resources
@@ -64,5 +66,6 @@ int main(int argc, char* argv[])
     ok = writeSceneImages(resources) && ok;
     ok = writeAppIcons(resources) && ok;
     ok = writeSpeakerMapImages(resources) && ok;
+    ok = writeSpeakerTestImages(resources) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+
+class DataManager;
+
+// Output delays that let every speaker found by the delay and phase test arrive at the
+// listening position together: the farthest speaker plays at once, each nearer one waits for
+// the extra distance the farthest one's sound travels.
+namespace DelayAlignment {
+
+// In air at about 20 °C.
+constexpr double SpeedOfSoundMps = 343.0;
+
+struct Proposal {
+    int channel = 0;
+    double distanceM = 0.0;
+    double currentMs = 0.0;
+    double proposedMs = 0.0;   // inside the delay's range, in its steps
+    bool limited = false;      // the exact figure lay beyond the delay's range
+};
+
+// One proposal per channel whose speaker was found (a measured distance above zero), in
+// channel order; empty when no speaker was found.
+QList<Proposal> propose(const DataManager& data);
+
+// Sets each proposed delay through the facade, one channel at a time.
+void apply(DataManager& data, const QList<Proposal>& proposals);
+
+} // namespace DelayAlignment

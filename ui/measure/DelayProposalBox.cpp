@@ -1,0 +1,161 @@
+#include "ui/measure/DelayProposalBox.h"
+
+#include "model/DataManager.h"
+#include "widgets/Dialog.h"
+#include "widgets/UiScale.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Columns = 4;   // channel, distance, delay now, proposed delay
+
+QLabel* cell(QWidget* parent, const char* name, Qt::Alignment align)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(align | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+DelayProposalBox::DelayProposalBox(const QList<DelayAlignment::Proposal>& proposals, QWidget* parent)
+    : DialogContent(parent)
+    , m_proposals(proposals)
+{
+    m_question = new QLabel(this);
+    m_question->setObjectName(QStringLiteral("Question"));
+    m_question->setWordWrap(true);
+    m_question->setAlignment(Qt::AlignCenter);
+    m_question->setFont(UiScale::font(12));
+
+    auto* tableFrame = new QFrame(this);
+    tableFrame->setObjectName(QStringLiteral("ProposalTable"));
+    m_table = new QGridLayout(tableFrame);
+    m_table->setContentsMargins(UiScale::w(10), UiScale::h(4), UiScale::w(10), UiScale::h(4));
+    m_table->setHorizontalSpacing(UiScale::w(14));
+    m_table->setVerticalSpacing(UiScale::h(2));
+    for (int c = 0; c < Columns; ++c) {
+        QLabel* header = cell(tableFrame, "Header", c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        header->setFont(UiScale::font(11, true));
+        m_table->addWidget(header, 0, c);
+        m_headers << header;
+    }
+    for (int r = 0; r < m_proposals.size(); ++r) {
+        QList<QLabel*> row;
+        for (int c = 0; c < Columns; ++c) {
+            QLabel* label = cell(tableFrame, c == 3 ? "Proposed" : "Cell", c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            label->setFont(UiScale::font(12, c == 3));
+            m_table->addWidget(label, r + 1, c);
+            row << label;
+        }
+        m_cells << row;
+    }
+
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("Note"));
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setFont(UiScale::font(10));
+
+    m_okBtn = new QPushButton(this);
+    m_cancelBtn = new QPushButton(this);
+    for (QPushButton* button : {m_okBtn, m_cancelBtn}) {
+        button->setFont(UiScale::font(13));
+        button->setFixedSize(UiScale::w(90), UiScale::h(25));
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okBtn);
+    buttons->addSpacing(UiScale::w(30));
+    buttons->addWidget(m_cancelBtn);
+    buttons->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(UiScale::w(16), UiScale::h(6), UiScale::w(16), UiScale::h(12));
+    layout->setSpacing(UiScale::h(8));
+    layout->addWidget(m_question);
+    layout->addWidget(tableFrame, 0, Qt::AlignHCenter);
+    layout->addWidget(m_note);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    retranslate();
+    connect(m_okBtn, &QPushButton::clicked, this, [this] { emit closeRequest(0); });
+    connect(m_cancelBtn, &QPushButton::clicked, this, [this] { emit closeRequest(1); });
+}
+
+bool DelayProposalBox::confirm(const QList<DelayAlignment::Proposal>& proposals)
+{
+    Dialog dialog(new DelayProposalBox(proposals), tr("Apply delays"));
+    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    // 0 means confirmed; a loop left because the program quits leaves it declined.
+    int answer = 1;
+    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
+    dialog.exec();
+    return answer == 0;
+}
+
+QSize DelayProposalBox::dialogSize() const
+{
+    return QSize(440, 186 + 22 * int(m_proposals.size()));
+}
+
+QList<QStringList> DelayProposalBox::rows() const
+{
+    QList<QStringList> out;
+    QStringList header;
+    for (const QLabel* h : m_headers)
+        header << h->text();
+    out << header;
+    for (const QList<QLabel*>& row : m_cells) {
+        QStringList texts;
+        for (const QLabel* c : row)
+            texts << c->text();
+        out << texts;
+    }
+    return out;
+}
+
+void DelayProposalBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    DialogContent::changeEvent(event);
+}
+
+void DelayProposalBox::retranslate()
+{
+    const QLocale locale;
+    m_question->setText(tr("Set these output delays, so that the sound of every speaker found arrives at the "
+                           "listening position together?"));
+    const QStringList headers = {tr("Channel"), tr("Distance"), tr("Delay now"), tr("Proposed")};
+    for (int c = 0; c < Columns; ++c)
+        m_headers[c]->setText(headers.at(c));
+    bool limited = false;
+    for (int r = 0; r < m_proposals.size(); ++r) {
+        const DelayAlignment::Proposal& p = m_proposals.at(r);
+        limited = limited || p.limited;
+        const QList<QLabel*>& row = m_cells.at(r);
+        row[0]->setText(QStringLiteral("CH%1").arg(p.channel + 1));
+        row[1]->setText(tr("%1 m").arg(locale.toString(p.distanceM, 'f', 2)));
+        row[2]->setText(tr("%1 ms").arg(locale.toString(p.currentMs, 'f', 2)));
+        row[3]->setText(tr("%1 ms").arg(locale.toString(p.proposedMs, 'f', 2)) + (p.limited ? QStringLiteral(" *") : QString()));
+    }
+    QString note = tr("The farthest speaker plays at once; sound travels %1 m/s. Channels without a speaker "
+                      "found keep their delays.")
+                       .arg(locale.toString(DelayAlignment::SpeedOfSoundMps, 'f', 0));
+    if (limited)
+        note += QLatin1Char('\n') + tr("* Longer than the longest delay, %1 ms.").arg(locale.toString(DataManager::delayMax, 'f', 0));
+    m_note->setText(note);
+    m_okBtn->setText(tr("OK"));
+    m_cancelBtn->setText(tr("Cancel"));
+    if (auto* dialog = qobject_cast<Dialog*>(window()))
+        dialog->setTitle(tr("Apply delays"));
+}
