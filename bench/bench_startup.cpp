@@ -115,6 +115,7 @@ int runTool(int argc, char* argv[])
         // is built and shown, then the panel goes.
         sinceChoice.start();
         DevManager::instance()->setDevType(1);
+        out << "built " << sinceChoice.nsecsElapsed() / 1e6 << '\n';
         panel->hide();
         panel->deleteLater();
         MainWindow* window = MainPanel::instance()->mainWindow();
@@ -175,7 +176,7 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
-    QList<double> bare, bareRss, panel, mainWindow, rss;
+    QList<double> bare, bareRss, panel, mainWindow, rss, built;
     for (int i = 0; i < runs; ++i) {
         // Alternating, so a busy moment of the machine falls on both.
         const QHash<QString, double> empty = measure(QStringLiteral("--bare"));
@@ -184,6 +185,7 @@ int main(int argc, char* argv[])
         const QHash<QString, double> tool = measure(QStringLiteral("--run"));
         panel << tool.value(QStringLiteral("panel"), -1);
         mainWindow << tool.value(QStringLiteral("main"), -1);
+        built << tool.value(QStringLiteral("built"), -1);
         rss << tool.value(QStringLiteral("rss"), -1);
     }
     QTextStream out(stdout);
@@ -193,6 +195,7 @@ int main(int argc, char* argv[])
         << median(panel) / median(bare) << " x baseline; goal 300 ms)\n";
     out << "main window, choice to first paint (demo):  " << median(mainWindow) << " ms ("
         << median(mainWindow) / median(bare) << " x baseline; goal 150 ms)\n";
+    out << "  of which building the window:            " << median(built) << " ms\n";
     out << "resident memory, every page built:           " << median(rss) << " MB (goal 60 MB; "
         << median(bareRss) << " MB for the empty window)\n";
     return 0;
