@@ -9,8 +9,9 @@
 #include "ui/DevSourceSelector.h"
 #include "ui/GainConfigPanel.h"
 #include "ui/HomePage.h"
-#include "ui/VolumeBox.h"
 #include "ui/OutputConfigPanel.h"
+#include "ui/VolumeBox.h"
+#include "ui/measure/RATInfoPage.h"
 #include "widgets/UiScale.h"
 
 #include <QGridLayout>
@@ -22,14 +23,6 @@ namespace {
 MainPanel* g_mainPanel = nullptr;
 
 constexpr int kMeasurePage = 4;
-
-QFrame* makeArea(const char* name, QWidget* parent)
-{
-    auto* area = new QFrame(parent);
-    area->setObjectName(QString::fromLatin1(name));
-    area->setFrameShape(QFrame::StyledPanel);
-    return area;
-}
 
 } // namespace
 
@@ -45,9 +38,7 @@ MainPanel::MainPanel(QWidget* parent)
     // each of its hundreds of widgets a second time.
     m_stack = new QStackedWidget(this);
     m_homePage = new HomePage(m_stack);
-    m_measurePage = makeArea("MeasurePageArea", m_stack);
     m_stack->addWidget(m_homePage);
-    m_stack->addWidget(m_measurePage);
 
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(2);
@@ -88,6 +79,20 @@ void MainPanel::resizeContents()
     m_sourceSelector->resizeContents();
     m_outputPanel->resizeContents();
     m_homePage->resizeContents();
+    if (m_measurePage)
+        m_measurePage->resizeContents();
+}
+
+RATInfoPage* MainPanel::measurePageBuilt()
+{
+    // Built when first shown: few sessions measure, and its panels would cost start-up time
+    // and memory for nothing. It reads the facade when built, so it shows the same as if it
+    // had been there all along.
+    if (!m_measurePage) {
+        m_measurePage = new RATInfoPage(m_stack);
+        m_stack->addWidget(m_measurePage);
+    }
+    return m_measurePage;
 }
 
 QWidget* MainPanel::homePage() const
@@ -122,6 +127,8 @@ void MainPanel::syncDisplay()
     m_homePage->inVolumeBox()->syncDisplay();
     m_homePage->outVolumeBox()->syncDisplay();
     m_homePage->eqConfig()->syncDisplay();
+    if (m_measurePage)
+        m_measurePage->eqConfig()->syncDisplay();
 }
 
 void MainPanel::doCurrentPageChanged(int pageType)
@@ -129,7 +136,7 @@ void MainPanel::doCurrentPageChanged(int pageType)
     m_pageType = pageType;
     DataManager* data = DataManager::instance();
     if (pageType == kMeasurePage) {
-        m_stack->setCurrentWidget(m_measurePage);
+        m_stack->setCurrentWidget(measurePageBuilt());
         // The measurement page shows the microphone live.
         if (data)
             data->startMicReading();

@@ -11,6 +11,7 @@ class HomePage;
 class MainWindow;
 class OutputConfigPanel;
 class QStackedWidget;
+class RATInfoPage;
 
 // The content of the main window: the source selector and the output channel strip above a
 // stack of pages (home, measurement). One exists.
@@ -33,7 +34,8 @@ public:
     HomePage* home() const { return m_homePage; }
     OutputConfigPanel* outputPanel() const { return m_outputPanel; }
     DevSourceSelector* sourceSelector() const { return m_sourceSelector; }
-    QWidget* measurePage() const { return m_measurePage; }
+    // The measurement page; none until page type 4 is first shown.
+    RATInfoPage* measurePage() const { return m_measurePage; }
     // The response display inside the home page.
     EQDisplayPanel* eqDisplay() const;
     // The band editor, bypass buttons and display switches around it, inside the home page.
@@ -49,11 +51,12 @@ public slots:
     void doCurrentPageChanged(int pageType);
 
 private:
+    RATInfoPage* measurePageBuilt();
 
     DevSourceSelector* m_sourceSelector = nullptr;
     OutputConfigPanel* m_outputPanel = nullptr;
     HomePage* m_homePage = nullptr;
-    QFrame* m_measurePage = nullptr;
+    RATInfoPage* m_measurePage = nullptr;
     QStackedWidget* m_stack = nullptr;
     MainWindow* m_mainWindow = nullptr;
     int m_pageType = 2;

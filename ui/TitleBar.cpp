@@ -76,8 +76,6 @@ TitleBar::TitleBar(QWidget* parent)
     layout->addStretch(1);
 
     m_homeBtn->setChecked(true);
-    // The measurement page is built but not offered in this design.
-    m_rtaBtn->hide();
 
     connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);

@@ -8,6 +8,7 @@
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
+#include "ui/measure/RATInfoPage.h"
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 #include "widgets/MsgBoxDeviceUi.h"
@@ -361,10 +362,11 @@ private slots:
         QTest::addColumn<QString>("catalogue");
         QTest::addColumn<QStringList>("pageBar");
         QTest::addColumn<QString>("disconnected");
-        QTest::newRow("source") << QString() << QStringList{"File", "Help", "Input", "Home"} << "DEVICE DISCONNECTED";
-        QTest::newRow("English") << "lang_en_us" << QStringList{"FILE", "HELP", "INPUT", "HOME"} << "DEVICE DISCONNECTED";
+        QTest::newRow("source") << QString() << QStringList{"File", "Help", "Input", "Home", "RTA"} << "DEVICE DISCONNECTED";
+        QTest::newRow("English") << "lang_en_us" << QStringList{"FILE", "HELP", "INPUT", "HOME", "RTA"} << "DEVICE DISCONNECTED";
         QTest::newRow("Chinese") << "lang_zh_cn"
-            << QStringList{QString::fromUtf8("文件"), QString::fromUtf8("帮助"), QString::fromUtf8("输入"), QString::fromUtf8("主页")}
+            << QStringList{QString::fromUtf8("文件"), QString::fromUtf8("帮助"), QString::fromUtf8("输入"), QString::fromUtf8("主页"),
+                           QString::fromUtf8("实时")}
             << QString::fromUtf8("设备已断开");
     }
 
@@ -392,7 +394,7 @@ private slots:
         WindowRig rig(TypeMtq8c, Mtq8c);
         QSignalSpy pages(rig.window.get(), &MainWindow::currentPageChanged);
         QCOMPARE(rig.window->pageType(), 2);
-        QVERIFY(button(rig.window.get(), "RTA") && !button(rig.window.get(), "RTA")->isVisible());
+        QVERIFY(button(rig.window.get(), "RTA") && button(rig.window.get(), "RTA")->isVisible());
 
         // Home is already checked: the click still announces it.
         QTest::mouseClick(button(rig.window.get(), "Home"), Qt::LeftButton);
@@ -407,7 +409,10 @@ private slots:
 
         // The measurement page reads the microphone while it is shown, and only then.
         QVERIFY(!rig.model->device->isMicReading());
-        rig.panel->doCurrentPageChanged(4);
+        QTest::mouseClick(button(rig.window.get(), "RTA"), Qt::LeftButton);
+        QCOMPARE(pages.size(), 3);
+        QCOMPARE(pages.at(2).at(0).toInt(), 4);
+        QVERIFY(rig.panel->measurePage());
         QCOMPARE(rig.panel->currentPage(), rig.panel->measurePage());
         QVERIFY(rig.model->device->isMicReading());
         rig.panel->doCurrentPageChanged(2);
