@@ -4,13 +4,19 @@
 
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "app/DevManager.h"
 #include "common/ReactingDeviceUi.h"
+#include "model/ConfigManger.h"
 #include "eq/ChannelColor.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/FreqSpectrumBox.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/FrequencyScanPanel.h"
 #include "ui/measure/RATInfoPage.h"
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/TitleBar.h"
+#include "ui/WndTitleBar.h"
 #include "ui/measure/WaveControlBox.h"
 #include "vproc/VirtualProcessor.h"
 
@@ -80,6 +86,7 @@ private slots:
     void cursorReadout();
     void missingChannelsHaveBareBoxes();
     void chineseTexts();
+    void pageBarButtonBuildsThePage();
     void startSweepsTheBoxsChannel();   // last: the display timer runs on for a while
 
 private:
@@ -227,7 +234,7 @@ void TestSweepPage::cursorReadout_data()
     QTest::addColumn<QString>("readout");
     // The readout's minus is the plain ASCII hyphen-minus of a formatted number.
     QTest::newRow("first bar") << 0 << QStringLiteral("11.6HZ   -35.50dB");
-    QTest::newRow("last bar") << 63 << QStringLiteral("13.3KHZ   -35.50dB");
+    QTest::newRow("last bar") << 63 << QStringLiteral("18.9KHZ   -35.50dB");
 }
 
 void TestSweepPage::cursorReadout()
@@ -309,8 +316,54 @@ void TestSweepPage::chineseTexts()
     QVERIFY(english.load(QStringLiteral(":/language/lang_en_us.qm")));
     QCoreApplication::installTranslator(&english);
     QTRY_COMPARE(m_panel->scanBoxes().at(0)->startButton()->text(), QStringLiteral("START"));
+    // The narrow button still shows the whole word.
+    const QPushButton* start = m_panel->scanBoxes().at(0)->startButton();
+    QVERIFY(QFontMetrics(start->font()).horizontalAdvance(start->text()) <= start->width() - 2);
     QCoreApplication::removeTranslator(&english);
     QTRY_COMPARE(m_panel->scanBoxes().at(0)->startButton()->text(), QStringLiteral("Start"));
+}
+
+void TestSweepPage::pageBarButtonBuildsThePage()
+{
+    m_page.reset();
+    DevManager devices;
+    devices.setDevType(0);
+    ConfigManger config;
+    auto* panel = new MainPanel;
+    MainWindow window(panel);
+    connect(&window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
+    window.resize(1198, 750);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Not built until asked for.
+    QVERIFY(!panel->measurePage());
+    QVERIFY(!panel->findChild<FrequencyScanPanel*>());
+
+    const auto* pages = window.titleBar()->pageBar()->findChild<QButtonGroup*>();
+    QAbstractButton* rta = pages->button(TitleBar::RtaPage);
+    QVERIFY(rta->isVisible());
+    QCOMPARE(rta->text(), QStringLiteral("RTA"));
+    Levels loud;
+    loud.fill(255);
+    m_rig->backend.withProcessor([&](VirtualProcessor& p) { p.measureScript().setMicLevels(loud); });
+    QTest::mouseClick(rta, Qt::LeftButton);
+
+    RATInfoPage* page = panel->measurePage();
+    QVERIFY(page);
+    QVERIFY(page->isVisible());
+    QVERIFY(!panel->homePage()->isVisible());
+    QVERIFY(m_rig->device->isMicReading());
+    // The live bars rise with the microphone, filling the plot's width.
+    FreqSpectrumBox* spectrum = page->scanPanel()->spectrumBox();
+    QTRY_VERIFY_WITH_TIMEOUT(spectrum->averaged().at(40) == 100.0, ModelRig::WaitMs);
+    const QRect bar = spectrum->bar(40);
+    QVERIFY(isBarColour(spectrum->grab().toImage().pixel(bar.center().x(), bar.top() + bar.height() / 4)));
+    QVERIFY(spectrum->width() > page->width() / 2);
+
+    QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
+    QVERIFY(!m_rig->device->isMicReading());
+    QVERIFY(!page->isVisible());
+    QCOMPARE(panel->measurePage(), page);   // kept for the next visit
 }
 
 void TestSweepPage::startSweepsTheBoxsChannel()

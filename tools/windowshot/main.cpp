@@ -19,6 +19,11 @@
 // and pictures one step of it: question (the confirmation), backup (where the backup went),
 // waiting (the loader's ready wait), sending (the image on its way, about a third sent) or
 // done (the closing message). The upgrade is not finished; the program ends with the picture.
+//
+// --rta MOMENT opens the measurement page from the page bar and pictures it: live (the
+// microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
+// --box, 3 unless given, about half drawn, under its notice) or swept (that sweep in full).
+//   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -33,6 +38,7 @@
 #include "ui/WndTitleBar.h"
 
 #include "MapPicture.h"
+#include "MeasureShot.h"
 #include "UpgradeShot.h"
 
 #include <QAbstractButton>
@@ -64,11 +70,16 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("map"), QStringLiteral("Picture the source selector and a speaker map.")});
     parser.addOption({QStringLiteral("roles"), QStringLiteral("Role codes to apply, channel by channel."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("select"), QStringLiteral("Channel to select (1-based)."), QStringLiteral("n"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("rta"), QStringLiteral("Picture the measurement page: live, sweep or swept."),
+                      QStringLiteral("moment")});
+    parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
+                      QStringLiteral("n"), QStringLiteral("3")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
-                               " [--source n] [--input] [--map --roles a,b,.. --select n] --shot file.png\n";
+                               " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
+                               " --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -110,6 +121,11 @@ int main(int argc, char* argv[])
                                                     parser.value(QStringLiteral("shot")));
         setDeviceUi(upgradeUi.get());
         QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
+        return app.exec();
+    }
+    if (parser.isSet(QStringLiteral("rta"))) {
+        startMeasureShot(window, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
+                         parser.value(QStringLiteral("shot")));
         return app.exec();
     }
     // After the lock is lifted: what the user would click.

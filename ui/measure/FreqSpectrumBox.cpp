@@ -98,9 +98,13 @@ void FreqSpectrumBox::resizeEvent(QResizeEvent* event)
     const int left = plotLeft();
     const int top = plotTop();
     const int span = plotRight() - left + 1;
-    const int barWidth = span / BarCount;
-    for (int i = 0; i < BarCount; ++i)
-        m_bars[i] = QRect(left + i * barWidth, top, barWidth - 1, plotBottom() - top + 1);
+    // Each bar starts where its share of the width starts, so the bars end at the right edge
+    // however the width divides.
+    for (int i = 0; i < BarCount; ++i) {
+        const int x = left + i * span / BarCount;
+        const int next = left + (i + 1) * span / BarCount;
+        m_bars[i] = QRect(x, top, next - x - 1, plotBottom() - top + 1);
+    }
     // Bars and sweep points are spread evenly; only the labelled grid is logarithmic.
     const double step = span / double(SweepCurve::PointCount);
     for (int j = 0; j < SweepCurve::PointCount; ++j)

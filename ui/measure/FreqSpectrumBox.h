@@ -10,7 +10,7 @@
 #include <QVector>
 
 class OutputChannel;
-class WaveControlBox;
+#include "ui/measure/WaveControlBox.h"
 
 // The measurement display: the microphone's live spectrum as 64 bars averaged over the last
 // few readings, with a cursor readout, or one channel's frequency sweep drawn as it arrives.

@@ -5,6 +5,7 @@
 #include "widgets/UiScale.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 
@@ -30,7 +31,7 @@ void FrequencyScanBox::resizeContents()
     setFixedWidth(UiScale::w(90));
     const QFont font = UiScale::font(13, true);
     setFont(font);
-    m_start->setFont(font);
+    fitButtonFont();
 }
 
 void FrequencyScanBox::resizeEvent(QResizeEvent* event)
@@ -43,6 +44,18 @@ void FrequencyScanBox::resizeEvent(QResizeEvent* event)
     m_buttonRect = QRect(m_labelRect.right() + 1 + gap, top, width() - UiScale::w(51), rowHeight);
     m_dotRect = QRect(m_buttonRect.right() + 1 + gap, top, UiScale::w(8), rowHeight);
     m_start->setGeometry(m_buttonRect);
+    fitButtonFont();
+}
+
+void FrequencyScanBox::fitButtonFont()
+{
+    // The box is narrow: a text wider than the button ("START") gets a smaller font rather
+    // than losing its ends.
+    QFont font = UiScale::font(13, true);
+    const int room = m_start->width() - 2;
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(m_start->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    m_start->setFont(font);
 }
 
 void FrequencyScanBox::paintEvent(QPaintEvent* event)
@@ -71,4 +84,5 @@ void FrequencyScanBox::changeEvent(QEvent* event)
 void FrequencyScanBox::retranslate()
 {
     m_start->setText(tr("Start"));
+    fitButtonFont();
 }

@@ -38,6 +38,7 @@ protected:
 
 private:
     void retranslate();
+    void fitButtonFont();
 
     QPointer<OutputChannel> m_channel;
     QPushButton* m_start;

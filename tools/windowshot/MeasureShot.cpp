@@ -1,0 +1,93 @@
+#include "MeasureShot.h"
+
+#include "UpgradeShot.h"
+
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/TitleBar.h"
+#include "ui/WndTitleBar.h"
+#include "ui/measure/FreqSpectrumBox.h"
+#include "ui/measure/FrequencyScanBox.h"
+#include "ui/measure/FrequencyScanPanel.h"
+#include "ui/measure/RATInfoPage.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+FrequencyScanPanel* scanPanel()
+{
+    RATInfoPage* page = MainPanel::instance() ? MainPanel::instance()->measurePage() : nullptr;
+    return page ? page->scanPanel() : nullptr;
+}
+
+[[noreturn]] void pictureAndEnd(const QString& path)
+{
+    // Paint what changed last before the screen is read.
+    QApplication::processEvents();
+    std::_Exit(savePicture(path) ? 0 : 1);
+}
+
+// Puts the pointer over a bar of the display, as a user reading its level would.
+void pointAtBar(FreqSpectrumBox* box, int bar)
+{
+    const QPoint at = box->bar(bar).center();
+    QEnterEvent enter(at, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &enter);
+    QMouseEvent move(QEvent::MouseMove, at, box->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+}
+
+} // namespace
+
+void startMeasureShot(MainWindow* window, const QString& moment, int box, const QString& path)
+{
+    QTimer::singleShot(700, window, [window] {
+        const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
+        if (QAbstractButton* rta = pages ? pages->button(TitleBar::RtaPage) : nullptr)
+            rta->click();
+    });
+    if (moment == QLatin1String("live")) {
+        // Long enough for several readings of the simulated room.
+        QTimer::singleShot(2500, window, [path] {
+            if (FrequencyScanPanel* panel = scanPanel())
+                pointAtBar(panel->spectrumBox(), 30);
+            QTimer::singleShot(200, [path] { pictureAndEnd(path); });
+        });
+        return;
+    }
+    const bool whole = moment == QLatin1String("swept");
+    if (!whole && moment != QLatin1String("sweep")) {
+        QTextStream(stderr) << "unknown moment " << moment << '\n';
+        std::exit(2);
+    }
+    // The sweep runs inside the click; this timer keeps looking while it does.
+    auto* watch = new QTimer(window);
+    QObject::connect(watch, &QTimer::timeout, window, [whole, path] {
+        FrequencyScanPanel* panel = scanPanel();
+        if (!panel)
+            return;
+        const int shown = panel->spectrumBox()->shownCurve().shown;
+        if (!whole && shown >= 180)
+            pictureAndEnd(path);
+        if (whole && shown >= 399 && !panel->isScanning() && !QApplication::activeModalWidget())
+            pictureAndEnd(path);
+    });
+    watch->start(50);
+    QTimer::singleShot(1500, window, [box] {
+        FrequencyScanPanel* panel = scanPanel();
+        if (!panel || box < 1 || box > panel->scanBoxes().size()) {
+            QTextStream(stderr) << "no scan box " << box << '\n';
+            std::exit(2);
+        }
+        panel->scanBoxes().at(box - 1)->startButton()->click();
+    });
+}
