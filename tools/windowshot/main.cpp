@@ -24,6 +24,10 @@
 // microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
 // --box, 3 unless given, about half drawn, under its notice) or swept (that sweep in full).
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
+//
+// --speaker-test STEP pictures the speaker test panel on its own after a test: panel, or apply
+// (the Apply delays question below the panel); --distances 3.1,0,2.4,... scripts the measured
+// distances per channel (0: no speaker), else the virtual room answers by speaker role.
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -39,6 +43,7 @@
 
 #include "MapPicture.h"
 #include "MeasureShot.h"
+#include "SpeakerTestShot.h"
 #include "UpgradeShot.h"
 
 #include <QAbstractButton>
@@ -74,12 +79,16 @@ int main(int argc, char* argv[])
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("speaker-test"), QStringLiteral("Picture the speaker test panel after a test: panel or apply."),
+                      QStringLiteral("step")});
+    parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
+                      QStringLiteral("list")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
-                               " --shot file.png\n";
+                               " [--speaker-test panel|apply [--distances a,b,..]] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -108,6 +117,10 @@ int main(int argc, char* argv[])
                 message->close();
             window->setDeviceMatched(true);
         });
+    }
+    if (parser.isSet(QStringLiteral("speaker-test"))) {
+        return speakerTestShot(parser.value(QStringLiteral("speaker-test")), parser.value(QStringLiteral("distances")),
+                               parser.value(QStringLiteral("shot")));
     }
     QTemporaryDir files;
     std::unique_ptr<UpgradeShotUi> upgradeUi;

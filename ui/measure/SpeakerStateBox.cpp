@@ -3,6 +3,8 @@
 #include "model/OutputChannel.h"
 #include "widgets/UiScale.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,6 +20,15 @@ W* displayOnly(W* widget, const char* name)
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
     return widget;
+}
+
+// A unit wider than its cell ("毫秒" in 20 pixels) gets a smaller font rather than being cut.
+void fitUnit(QLabel* unit)
+{
+    QFont font = UiScale::font(12);
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(unit->text()) > unit->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    unit->setFont(font);
 }
 
 QLineEdit* valueField(QWidget* parent, const char* name)
@@ -44,8 +55,9 @@ SpeakerStateBox::SpeakerStateBox(QWidget* parent)
     m_number = new QLabel(this);
     m_number->setObjectName(QStringLiteral("Number"));
     m_number->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_msUnit = new QLabel(tr("ms"), this);
-    m_mUnit = new QLabel(tr("M"), this);
+    m_msUnit = new QLabel(this);
+    m_mUnit = new QLabel(this);
+    retranslate();
     for (QLabel* unit : {m_msUnit, m_mUnit}) {
         unit->setObjectName(QStringLiteral("Unit"));
         unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -83,10 +95,23 @@ void SpeakerStateBox::resizeContents()
     m_number->setFont(UiScale::font(18));
     m_delay->setFont(UiScale::font(14));
     m_distance->setFont(UiScale::font(14));
-    m_msUnit->setFont(UiScale::font(12));
-    m_mUnit->setFont(UiScale::font(12));
     m_phase->setFont(UiScale::font(11));
     layoutCells();
+}
+
+void SpeakerStateBox::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        layoutCells();
+    }
+}
+
+void SpeakerStateBox::retranslate()
+{
+    m_msUnit->setText(tr("ms"));
+    m_mUnit->setText(tr("M"));
 }
 
 void SpeakerStateBox::resizeEvent(QResizeEvent* event)
@@ -126,6 +151,7 @@ void SpeakerStateBox::layoutCells()
         field->setGeometry(cell.left(), cell.top() + inset, UiScale::w(42), cell.height() - 2 * inset);
         const int unitLeft = field->geometry().right() + 1 + UiScale::w(4);
         unit->setGeometry(unitLeft, cell.top(), cell.right() + 1 - unitLeft, cell.height());
+        fitUnit(unit);
     };
     valueCell(m_delayCell, m_delay, m_msUnit);
     valueCell(m_distanceCell, m_distance, m_mUnit);

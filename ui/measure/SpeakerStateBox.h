@@ -36,9 +36,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutCells();
+    void retranslate();
 
     OutputChannel* m_channel = nullptr;
     bool m_left = true;

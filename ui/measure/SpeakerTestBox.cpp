@@ -4,6 +4,7 @@
 #include "model/DelayAlignment.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/DelayProposalBox.h"
+#include "widgets/ResourceImage.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
 
@@ -63,9 +64,9 @@ SpeakerTestBox::SpeakerTestBox(QWidget* parent)
     padLayout->addWidget(m_applyButton);
 
     m_slider->setTicksVisible(false);
-    m_slider->setGrooveImage(QImage(QStringLiteral("://images/gain-slider-backgrund.png")));
-    m_slider->setHandleImage(QImage(QStringLiteral("://images/gain-slider-handle.png")));
-    m_slider->setPageImages(QImage(), QImage(QStringLiteral("://images/gain-slider-subpage.png")));
+    m_slider->setGrooveImage(resourceImage(QStringLiteral("://images/gain-slider-backgrund.png")));
+    m_slider->setHandleImage(resourceImage(QStringLiteral("://images/gain-slider-handle.png")));
+    m_slider->setPageImages(QImage(), resourceImage(QStringLiteral("://images/gain-slider-subpage.png")));
     retranslate();
     resizeContents();
     m_slider->setValue(50);
