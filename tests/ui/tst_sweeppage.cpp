@@ -12,7 +12,9 @@
 #include "ui/measure/FreqSpectrumBox.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/FrequencyScanPanel.h"
+#include "eq/EQConfigPanel.h"
 #include "ui/measure/RATInfoPage.h"
+#include "ui/measure/SpeakerTestPanel.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
@@ -353,6 +355,15 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     QVERIFY(page->isVisible());
     QVERIFY(!panel->homePage()->isVisible());
     QVERIFY(m_rig->device->isMicReading());
+    // Speaker test on top, the band editor in the middle, the sweep panel below.
+    const QList<QWidget*> stacked{page->speakerTestPanel(), page->eqConfig(), page->scanPanel()};
+    QCOMPARE(page->speakerTestPanel()->objectName(), QStringLiteral("m_pSpkTestPanel"));
+    QCOMPARE(page->scanPanel()->objectName(), QStringLiteral("m_pFreqScanPanel"));
+    for (int i = 0; i < stacked.size(); ++i) {
+        QVERIFY(stacked.at(i)->isVisible());
+        if (i > 0)
+            QVERIFY(stacked.at(i)->y() >= stacked.at(i - 1)->geometry().bottom());
+    }
     // The live bars rise with the microphone, filling the plot's width.
     FreqSpectrumBox* spectrum = page->scanPanel()->spectrumBox();
     QTRY_VERIFY_WITH_TIMEOUT(spectrum->averaged().at(40) == 100.0, ModelRig::WaitMs);

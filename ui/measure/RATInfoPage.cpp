@@ -2,6 +2,7 @@
 
 #include "eq/EQConfigPanel.h"
 #include "ui/measure/FrequencyScanPanel.h"
+#include "ui/measure/SpeakerTestPanel.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,7 +32,7 @@ void RATInfoPage::buildForm()
         f->setFrameShape(QFrame::StyledPanel);
         f->setFrameShadow(QFrame::Raised);
     };
-    m_pSpkTestPanel = new QFrame(this);
+    m_pSpkTestPanel = new SpeakerTestPanel(this);
     framed(m_pSpkTestPanel, "m_pSpkTestPanel");
     m_pEQCfgPanel = new EQConfigPanel(this);
     framed(m_pEQCfgPanel, "m_pEQCfgPanel");
@@ -57,6 +58,7 @@ void RATInfoPage::changeEvent(QEvent* event)
 
 void RATInfoPage::resizeContents()
 {
+    m_pSpkTestPanel->resizeContents();
     m_pEQCfgPanel->resizeContents();
     m_pFreqScanPanel->resizeContents();
 }

@@ -5,6 +5,7 @@
 class EQConfigPanel;
 class FrequencyScanPanel;
 class QVBoxLayout;
+class SpeakerTestPanel;
 
 // The measurement page: the speaker test on top, the band editor in the middle and the
 // frequency sweep and live spectrum panel below.
@@ -15,7 +16,7 @@ class RATInfoPage : public QFrame
 public:
     explicit RATInfoPage(QWidget* parent = nullptr);
 
-    QFrame* speakerTestPanel() const { return m_pSpkTestPanel; }
+    SpeakerTestPanel* speakerTestPanel() const { return m_pSpkTestPanel; }
     EQConfigPanel* eqConfig() const { return m_pEQCfgPanel; }
     FrequencyScanPanel* scanPanel() const { return m_pFreqScanPanel; }
 
@@ -30,7 +31,7 @@ private:
     void retranslateUi();
 
     QVBoxLayout* verticalLayout = nullptr;
-    QFrame* m_pSpkTestPanel = nullptr;
+    SpeakerTestPanel* m_pSpkTestPanel = nullptr;
     EQConfigPanel* m_pEQCfgPanel = nullptr;
     FrequencyScanPanel* m_pFreqScanPanel = nullptr;
 };
