@@ -290,6 +290,10 @@ void TestSpeakerTest::sixOutputModel()
             QCOMPARE(box->numberLabel()->text().isEmpty(), !used);
             QCOMPARE(box->distanceField()->text().isEmpty(), !used);
             QCOMPARE(box->phaseButton()->text().isEmpty(), !used);
+            // Nothing drawn in an empty box: no "CH", no units, no phase button.
+            QCOMPARE(box->chButton()->isVisible(), used);
+            QCOMPARE(box->phaseButton()->isVisible(), used);
+            QCOMPARE(box->findChildren<QLabel*>(QStringLiteral("Unit")).first()->isVisible(), used);
         }
         const QList<QPushButton*>& markers = m_panel->testBox()->markers();
         QCOMPARE(markers.size(), 6);

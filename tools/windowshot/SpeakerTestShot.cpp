@@ -1,7 +1,13 @@
 #include "SpeakerTestShot.h"
 
+#include "UpgradeShot.h"
+
 #include "model/DataManager.h"
-#include "ui/measure/DelayProposalBox.h"
+#include "ui/MainPanel.h"
+#include "ui/MainWindow.h"
+#include "ui/TitleBar.h"
+#include "ui/WndTitleBar.h"
+#include "ui/measure/RATInfoPage.h"
 #include "ui/measure/SpeakerTestBox.h"
 #include "ui/measure/SpeakerTestPanel.h"
 #include "vproc/DemoMode.h"
@@ -9,7 +15,9 @@
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -43,44 +51,74 @@ bool save(const QPixmap& picture, const QString& path)
     return ok;
 }
 
+// The question over the panel it came from, as the user sees both.
+bool saveWithQuestion(SpeakerTestPanel* panel, Dialog* dialog, const QString& path)
+{
+    const QPixmap under = panel->grab();
+    const QPixmap over = dialog->grab();
+    QPixmap both(qMax(under.width(), over.width()), under.height() + over.height() + 12);
+    both.fill(Qt::black);
+    QPainter p(&both);
+    p.drawPixmap(0, 0, under);
+    p.drawPixmap((both.width() - over.width()) / 2, under.height() + 12, over);
+    p.end();
+    return save(both, path);
+}
+
+SpeakerTestPanel* panelOnPage()
+{
+    RATInfoPage* page = MainPanel::instance() ? MainPanel::instance()->measurePage() : nullptr;
+    return page ? page->findChild<SpeakerTestPanel*>() : nullptr;
+}
+
 } // namespace
 
-int speakerTestShot(const QString& step, const QString& distances, const QString& path)
+int speakerTestShot(MainWindow* window, const QString& step, const QString& distances, const QString& path)
 {
+    const bool onPage = step.startsWith(QLatin1String("page"));
+    const bool question = step.endsWith(QLatin1String("apply"));
+    if (!question && step != QLatin1String("panel") && step != QLatin1String("page")) {
+        QTextStream(stderr) << "unknown step " << step << '\n';
+        return 2;
+    }
     scriptDistances(distances);
-    auto* panel = new SpeakerTestPanel;
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->resize(UiScale::w(1065), UiScale::h(218));
-    panel->resizeContents();
-    panel->show();
+    SpeakerTestPanel* alone = nullptr;
+    if (onPage) {
+        QTimer::singleShot(700, window, [window] {
+            const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
+            if (QAbstractButton* rta = pages ? pages->button(TitleBar::RtaPage) : nullptr)
+                rta->click();
+        });
+    } else {
+        alone = new SpeakerTestPanel;
+        alone->setAttribute(Qt::WA_DeleteOnClose);
+        alone->resize(UiScale::w(1065), UiScale::h(218));
+        alone->resizeContents();
+        alone->show();
+    }
+    auto panel = [onPage, alone] { return onPage ? panelOnPage() : alone; };
     // Start as the user presses it; the test runs inside the click.
-    QTimer::singleShot(300, panel, [panel] { panel->testBox()->startButton()->click(); });
+    QTimer::singleShot(1200, window, [panel] {
+        if (SpeakerTestPanel* p = panel())
+            p->testBox()->startButton()->click();
+        else
+            QApplication::exit(1);
+    });
     // After the closing notice has gone.
-    QTimer::singleShot(3500, panel, [=] {
-        if (step == QLatin1String("apply")) {
-            QTimer::singleShot(500, panel, [=] {
-                auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-                if (!dialog) {
-                    QApplication::exit(1);
-                    return;
-                }
-                // The question over the panel it came from, as the user sees both.
-                const QPixmap under = panel->grab();
-                const QPixmap over = dialog->grab();
-                QPixmap both(qMax(under.width(), over.width()), under.height() + over.height() + 12);
-                both.fill(Qt::black);
-                QPainter p(&both);
-                p.drawPixmap(0, 0, under);
-                p.drawPixmap((both.width() - over.width()) / 2, under.height() + 12, over);
-                p.end();
-                const bool ok = save(both, path);
-                dialog->done(1);
-                QApplication::exit(ok ? 0 : 1);
-            });
-            panel->testBox()->applyButton()->click();
+    QTimer::singleShot(4500, window, [=] {
+        SpeakerTestPanel* p = panel();
+        if (!question) {
+            QApplication::exit((onPage ? savePicture(path) : save(p->grab(), path)) ? 0 : 1);
             return;
         }
-        QApplication::exit(save(panel->grab(), path) ? 0 : 1);
+        QTimer::singleShot(500, window, [=] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            const bool ok = dialog && (onPage ? savePicture(path) : saveWithQuestion(p, dialog, path));
+            if (dialog)
+                dialog->done(1);
+            QApplication::exit(ok ? 0 : 1);
+        });
+        p->testBox()->applyButton()->click();
     });
     return QApplication::exec();
 }

@@ -25,8 +25,9 @@
 // --box, 3 unless given, about half drawn, under its notice) or swept (that sweep in full).
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
 //
-// --speaker-test STEP pictures the speaker test panel on its own after a test: panel, or apply
-// (the Apply delays question below the panel); --distances 3.1,0,2.4,... scripts the measured
+// --speaker-test STEP pictures the speaker test after a test: panel (the panel on its own),
+// apply (with the Apply delays question below it), page (the window on the measurement page)
+// or page-apply (with the question over it); --distances 3.1,0,2.4,... scripts the measured
 // distances per channel (0: no speaker), else the virtual room answers by speaker role.
 
 #include "app/DevManager.h"
@@ -79,7 +80,7 @@ int main(int argc, char* argv[])
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
-    parser.addOption({QStringLiteral("speaker-test"), QStringLiteral("Picture the speaker test panel after a test: panel or apply."),
+    parser.addOption({QStringLiteral("speaker-test"), QStringLiteral("Picture the speaker test after a test: panel, apply, page or page-apply."),
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
                       QStringLiteral("list")});
@@ -88,7 +89,7 @@ int main(int argc, char* argv[])
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
-                               " [--speaker-test panel|apply [--distances a,b,..]] --shot file.png\n";
+                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -119,8 +120,8 @@ int main(int argc, char* argv[])
         });
     }
     if (parser.isSet(QStringLiteral("speaker-test"))) {
-        return speakerTestShot(parser.value(QStringLiteral("speaker-test")), parser.value(QStringLiteral("distances")),
-                               parser.value(QStringLiteral("shot")));
+        return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
+                               parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
     }
     QTemporaryDir files;
     std::unique_ptr<UpgradeShotUi> upgradeUi;

@@ -63,6 +63,7 @@ SpeakerStateBox::SpeakerStateBox(QWidget* parent)
         unit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     resizeContents();
+    setChannel(nullptr);
 }
 
 void SpeakerStateBox::setChannel(OutputChannel* channel)
@@ -70,6 +71,13 @@ void SpeakerStateBox::setChannel(OutputChannel* channel)
     m_channel = channel;
     if (channel)
         m_left = channel->index() % 2 == 0;
+    // A box past the model's outputs stays an empty frame: an unchecked phase button there
+    // would read as an inverted speaker.
+    for (QWidget* part : {static_cast<QWidget*>(m_chButton), static_cast<QWidget*>(m_delay),
+                          static_cast<QWidget*>(m_distance), static_cast<QWidget*>(m_phase),
+                          static_cast<QWidget*>(m_number), static_cast<QWidget*>(m_msUnit),
+                          static_cast<QWidget*>(m_mUnit)})
+        part->setVisible(channel != nullptr);
     layoutCells();
     syncDisplay();
 }
