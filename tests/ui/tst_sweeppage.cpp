@@ -425,6 +425,16 @@ void TestSweepPage::startSweepsTheBoxsChannel()
         onCurve = onCurve || isTintedWith(image.pixel(m_spectrum->sweepX(4), y + dy), ch3.rgb(), plot);
     QVERIFY(onCurve);
 
+    // Swept again, the channel starts from a flat curve, not from its last one.
+    m_rig->backend.withProcessor([&](VirtualProcessor& p) { p.measureScript().queueSweepAnswer({395, tenth, 0}); });
+    bool flatAgain = false;
+    m_ui->reactions.insert(SweepRunning, [&] {
+        flatAgain = m_spectrum->shownCurve().points == QVector<double>(SweepCurve::PointCount, 50.0)
+                    && m_spectrum->shownCurve().shown == 0;
+    });
+    m_panel->scanBoxes().at(2)->startButton()->click();
+    QVERIFY(flatAgain);
+
     // EXIT returns to the live bars.
     m_control->exitButton()->click();
     QCOMPARE(m_control->mode(), int(WaveControlBox::LiveSpectrum));

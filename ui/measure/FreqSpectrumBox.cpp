@@ -43,6 +43,12 @@ void FreqSpectrumBox::setSweepChannel(OutputChannel* channel)
         update();
 }
 
+void FreqSpectrumBox::clearSweep()
+{
+    m_curve = SweepCurve();
+    update();
+}
+
 void FreqSpectrumBox::doMicSpectrumChanged()
 {
     if (const DataManager* dm = DataManager::instance())

@@ -30,6 +30,8 @@ public:
     // The channel whose sweep the sweep view shows; a new one starts from a flat curve.
     void setSweepChannel(OutputChannel* channel);
     OutputChannel* sweepChannel() const { return m_sweepChannel; }
+    // Back to a flat curve with nothing shown, as before a sweep's first points.
+    void clearSweep();
 
     // One microphone reading of 64 levels (0..100) into the averaged bars.
     void takeReading(QVector<double> reading);

@@ -83,6 +83,8 @@ void FrequencyScanPanel::startScan()
     m_pWaveCtrlBox->setMode(WaveControlBox::SweepView);
     m_pSpectrumBox->update();
     m_pSpectrumBox->setSweepChannel(channel);
+    // The same channel again: its last curve would stay up until the new points arrive.
+    m_pSpectrumBox->clearSweep();
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
