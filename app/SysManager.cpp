@@ -1,6 +1,7 @@
 #include "app/SysManager.h"
 
 #include "app/DevManager.h"
+#include "app/PictureWarmUp.h"
 #include "app/SelectDevPanel.h"
 #include "device/DSPDevice.h"
 #include "device/UCharBuffer.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -29,6 +31,21 @@ QString baseFontFamily()
 {
     return QString::fromUtf8("微软雅黑");
 }
+
+QString readStyleSheets()
+{
+    QString styleSheet;
+    for (const char* path : kStyleSheets) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            styleSheet += QString::fromUtf8(file.readAll());
+    }
+    return styleSheet;
+}
+
+// How long after start-up the main window's pictures are decoded: once the model panel has
+// shown itself, well before anyone has picked a model on it.
+constexpr int kWarmUpDelayMs = 150;
 
 } // namespace
 
@@ -43,6 +60,10 @@ SysManager::SysManager(QObject* parent)
     if (!SelectDevPanel::instance())
         (new SelectDevPanel)->show();
     connect(devManager, &DevManager::DspDevChanged, this, &SysManager::init);
+    QTimer::singleShot(kWarmUpDelayMs, this, [] {
+        if (!MainPanel::instance())
+            warmUpStyleSheetPictures(readStyleSheets());
+    });
 }
 
 SysManager::~SysManager()
@@ -71,13 +92,7 @@ void SysManager::init()
     // Queued signals of the HID workers carry byte buffers: register before they start.
     registerLinkMetaTypes();
 
-    QString styleSheet;
-    for (const char* path : kStyleSheets) {
-        QFile file(QString::fromLatin1(path));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-            styleSheet += QString::fromUtf8(file.readAll());
-    }
-    qApp->setStyleSheet(styleSheet);
+    qApp->setStyleSheet(readStyleSheets());
 
     m_baseFont.setFamily(baseFontFamily());
     m_baseFont.setPixelSize(14);

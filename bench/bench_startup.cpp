@@ -85,6 +85,9 @@ private:
     std::function<void()> m_then;
 };
 
+// When the bench picks a model, after the panel's first paint.
+constexpr int kChoiceAfterMs = 500;
+
 int runBare(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -109,8 +112,7 @@ int runTool(int argc, char* argv[])
         return 1;
     QElapsedTimer sinceChoice;
     std::unique_ptr<FirstPaint> mainPainted;
-    FirstPaint panelPainted(panel, [&] {
-        out << "panel " << msSinceProcessStart() << '\n';
+    std::function<void()> choose = [&] {
         // The choice, as a press on the 8-output model's picture makes it: the main window
         // is built and shown, then the panel goes.
         sinceChoice.start();
@@ -134,6 +136,12 @@ int runTool(int argc, char* argv[])
             // The load starts a moment after the window shows, never before it paints.
             QObject::connect(DSPDevice::instance(), &DSPDevice::dspParaLoaded, window, showPages);
         });
+    };
+    FirstPaint panelPainted(panel, [&] {
+        out << "panel " << msSinceProcessStart() << '\n';
+        // Nobody picks a model within half a second of seeing the panel; what the tool does
+        // while the panel waits is not part of the time after the choice.
+        QTimer::singleShot(kChoiceAfterMs, &app, choose);
     });
     QTimer::singleShot(30000, &app, [] { QCoreApplication::exit(2); });
     return app.exec();

@@ -36,6 +36,26 @@ private slots:
         QCOMPARE(button.palette().color(QPalette::ButtonText), QColor(Qt::yellow));
         qApp->setStyleSheet(QString());
     }
+
+    // Before its first show a widget is not polished: its rules are worked out when it shows,
+    // even when its size was asked for (which makes the sheet look at it) before the change.
+    void aWidgetNotYetShownTakesTheRuleWhenItShows()
+    {
+        qApp->setStyleSheet(QStringLiteral("QPushButton[lit=\"true\"] { color: yellow; }"));
+        QPushButton button(QStringLiteral("1"));
+        button.sizeHint();
+        button.setProperty("lit", true);
+        repolish(&button);
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        QCOMPARE(button.palette().color(QPalette::ButtonText), QColor(Qt::yellow));
+
+        // And once shown, a change back is applied at once.
+        button.setProperty("lit", false);
+        repolish(&button);
+        QVERIFY(button.palette().color(QPalette::ButtonText) != QColor(Qt::yellow));
+        qApp->setStyleSheet(QString());
+    }
 };
 
 QTEST_MAIN(TestRepolish)
