@@ -3,9 +3,9 @@
 // Each run is a fresh process (this program started again with --run): the time from the
 // process's start (as the kernel records it) to the model panel's first paint, from the choice
 // of a model to the main window's first paint in demo mode, and the resident memory after the
-// configuration is loaded and the home and input pages have been shown. As a baseline, the
-// same kind of process paints one empty window (--bare), so the figures can be read as ratios
-// on a noisy machine.
+// configuration is loaded and the home, input and measurement pages have been shown. As a
+// baseline, the same kind of process paints one empty window (--bare), so the figures can be
+// read as ratios on a noisy machine.
 //   cmake --build build --target bench_startup && build/bench/bench_startup [runs]
 
 #include "app/DevManager.h"
@@ -125,7 +125,7 @@ int runTool(int argc, char* argv[])
             out << "main " << sinceChoice.nsecsElapsed() / 1e6 << '\n';
             // Every page once, after the configuration has arrived.
             auto showPages = [window, &out] {
-                for (const char* page : {"Input", "Home"}) {
+                for (const char* page : {"Input", "Rta", "Home"}) {
                     if (auto* button = window->findChild<QAbstractButton*>(QLatin1String(page)))
                         button->click();
                     QCoreApplication::processEvents();

@@ -37,14 +37,15 @@
 
 namespace {
 
-// Texts that read the same in Chinese: channel and position numbers, units, values, model
-// and brand names, the filter family names and the processor's own labels.
+// Texts that read the same in Chinese: channel and position numbers, the averaging depths
+// (S1 … S6), units, values, model and brand names, the filter family names and the
+// processor's own labels (the speaker test's CH, M and its polarity letters N and R).
 bool staysAsItIs(const QString& text)
 {
     static const QRegularExpression same(QStringLiteral(
-        "^(CH\\d+|POS\\d+|\\d+(\\.\\d+)?\\s*(Hz|HZ|dB|ms|m|%|k)?|dB/oct|HZ|Hz|dB|"
+        "^(CH\\d+|POS\\d+|S\\d|\\d+(\\.\\d+)?\\s*(Hz|HZ|dB|ms|m|%|k)?|dB/oct|HZ|Hz|dB|"
         "PEQ|GEQ|HPF|LPF|ORVIK|DSP AUDIO|MTQ-\\w+|KSL-\\w+|LUMO|"
-        "BUTTERWOTH|BESSEL|LINKWITZ|Q|L|R|V\\d+(\\.\\d+)*|Orvik DSP Audio|"
+        "BUTTERWOTH|BESSEL|LINKWITZ|Q|L|R|N|M|CH|V\\d+(\\.\\d+)*|Orvik DSP Audio|"
         // the processor's model and firmware version; the build stamp, as the compiler writes it
         "\\w+-\\w+-DSP V[\\d.]+|[A-Z][a-z]{2} [ \\d]\\d \\d{4} \\d\\d:\\d\\d:\\d\\d|"
         // the subwoofer switch keeps its English text in every language
@@ -202,6 +203,16 @@ private slots:
             QCoreApplication::processEvents();
             look(main, QStringLiteral("input %1").arg(source));
         }
+
+        // The measurement page, reached from the page bar.
+        auto* rta = main->findChild<QPushButton*>(QStringLiteral("Rta"));
+        QVERIFY(rta);
+        QVERIFY(rta->isVisible());
+        rta->click();
+        QCOMPARE(main->pageType(), 4);
+        QCoreApplication::processEvents();
+        look(main, QStringLiteral("measure"));
+        main->findChild<QPushButton*>(QStringLiteral("Home"))->click();
 
         // The File menu, opened by its button, looked at while it is up.
         QTimer::singleShot(300, this, [this] {
