@@ -3,6 +3,7 @@
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
 #include "device/WireRecords.h"
+#include "model/EditScope.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
 
@@ -37,12 +38,14 @@ DataManager::DataManager(DSPDevice* device, QObject* parent)
     const int outputs = device ? std::clamp(device->outputCount(), 0, layout::MaxOutputs) : 0;
     for (int c = 0; c < outputs; ++c)
         m_channels.append(new OutputChannel(c, this));
+    m_pieces = imagePieces(outputs);
 
     if (device) {
         connect(device, &DSPDevice::dspParaLoaded, this, &DataManager::doDspParaLoaded);
         connect(device, &DSPDevice::micSpectrumChanged, this, &DataManager::micSpectrumChanged);
         connect(device, &DSPDevice::freqSweepChanged, this, &DataManager::freqSweepChanged);
         connect(device, &DSPDevice::speakerStateChanged, this, &DataManager::speakerStateChanged);
+        connect(device, &DSPDevice::connectStateChanged, this, &DataManager::doConnectStateChanged);
     }
     if (!g_dataManager)
         g_dataManager = this;
@@ -82,6 +85,7 @@ bool DataManager::post(CmdCode code, const void* data, int size)
 
 void DataManager::doDspParaLoaded()
 {
+    emit paramsReplaced();
     emit dspParamLoaded();
     emit eqParamChanged();
     emit sourceChanged();
@@ -225,6 +229,7 @@ void DataManager::setBandGain(int band, double gain)
 {
     if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(gain))
         return;
+    const EditScope edit(this, EditField::Kind::BandGain, eqChannelIndices(), band);
     const int sel = m_selected->index();
     const double delta = gain - bandGain(sel, band);
     const int freq = bandFrequency(sel, band);
@@ -245,6 +250,7 @@ void DataManager::setBandFrequency(int band, int freq)
     // GEQ bands sit on fixed frequencies; the crossovers still move.
     if ((m_eqType == Geq && DspConfig::isEqBand(band)) || m_eqChannels.isEmpty())
         return;
+    const EditScope edit(this, EditField::Kind::BandFrequency, eqChannelIndices(), band);
     const int f = std::clamp(freq, int(freqMin), int(freqMax));
     for (OutputChannel* c : std::as_const(m_eqChannels))
         sendBandFrequency(c->index(), band, f);
@@ -255,6 +261,7 @@ void DataManager::setBandQ(int band, double q)
 {
     if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(q))
         return;
+    const EditScope edit(this, EditField::Kind::BandQ, eqChannelIndices(), band);
     const int sel = m_selected->index();
     const double delta = q - bandQ(sel, band);
     const int freq = bandFrequency(sel, band);
@@ -272,6 +279,7 @@ void DataManager::setBandOrder(int band, double order)
 {
     if (m_eqChannels.isEmpty() || !isFiniteValue(order))
         return;
+    const EditScope edit(this, EditField::Kind::BandOrder, eqChannelIndices(), band);
     for (OutputChannel* c : std::as_const(m_eqChannels))
         sendBandOrder(c->index(), band, order);
     emit eqParamChanged();
@@ -283,6 +291,7 @@ void DataManager::moveBand(int chn, int band, int freq, double gain, double q)
                                    [chn](const OutputChannel* c) { return c->index() == chn; });
     if (!inSet || !isFiniteValue(gain) || !isFiniteValue(q))
         return;
+    const EditScope edit(this, EditField::Kind::BandDrag, eqChannelIndices(), band);
     const double dGain = gain - bandGain(chn, band);
     const double dQ = q - bandQ(chn, band);
     const int f = std::clamp(freq, int(freqMin), int(freqMax));
@@ -304,6 +313,7 @@ void DataManager::resetEq()
     const DspConfig* p = params();
     if (m_eqChannels.isEmpty() || !p)
         return;
+    const EditScope edit(this, EditField::Kind::EqReset, eqChannelIndices());
     const DspConfig defaults = DspConfig::makeDefault(p->inputCount(), p->outputCount());
     for (OutputChannel* c : std::as_const(m_eqChannels)) {
         const int chn = c->index();
@@ -366,8 +376,10 @@ void DataManager::setOutputGain(int chn, double gain, bool on)
     DspConfig* p = params();
     if (!p || !isChannel(chn) || !isFiniteValue(gain))
         return;
-    if (float(gain) == float(p->outputGain(chn)) && on == p->isOutputOn(chn))
+    const bool sameGain = float(gain) == float(p->outputGain(chn));
+    if (sameGain && on == p->isOutputOn(chn))
         return;
+    const EditScope edit(this, sameGain ? EditField::Kind::OutputMute : EditField::Kind::OutputGain, {chn});
     sendChannelValues(chn, gain, p->outputDelay(chn), p->outputPhase(chn), on, p->isEqBypassed(chn));
     p->setOutputGain(chn, gain);
     p->setOutputOn(chn, on);
@@ -378,6 +390,7 @@ void DataManager::setOutputDelay(int chn, double ms)
     DspConfig* p = params();
     if (!p || !isChannel(chn) || !isFiniteValue(ms) || float(ms) == float(p->outputDelay(chn)))
         return;
+    const EditScope edit(this, EditField::Kind::OutputDelay, {chn});
     sendChannelValues(chn, p->outputGain(chn), ms, p->outputPhase(chn), p->isOutputOn(chn), p->isEqBypassed(chn));
     p->setOutputDelay(chn, ms);
 }
@@ -387,6 +400,7 @@ void DataManager::setOutputPhase(int chn, double degrees)
     DspConfig* p = params();
     if (!p || !isChannel(chn) || !isFiniteValue(degrees) || float(degrees) == float(p->outputPhase(chn)))
         return;
+    const EditScope edit(this, EditField::Kind::OutputPhase, {chn});
     sendChannelValues(chn, p->outputGain(chn), p->outputDelay(chn), degrees, p->isOutputOn(chn), p->isEqBypassed(chn));
     p->setOutputPhase(chn, degrees);
 }
@@ -395,6 +409,7 @@ void DataManager::setEqBypass(int chn, bool bypassed)
 {
     DspConfig* p = params();
     if (p && isChannel(chn) && bypassed != p->isEqBypassed(chn)) {
+        const EditScope edit(this, EditField::Kind::EqBypass, {chn});
         sendChannelValues(chn, p->outputGain(chn), p->outputDelay(chn), p->outputPhase(chn), p->isOutputOn(chn), bypassed);
         p->setEqBypass(chn, bypassed);
     }
@@ -413,6 +428,7 @@ void DataManager::setInputSource(int src)
 {
     DspConfig* p = params();
     if (p && DspConfig::isSource(src)) {
+        const EditScope edit(this, EditField::Kind::InputSource);
         const quint32 code = quint32(src);
         post(CmdSetInputSource, &code, int(sizeof(code)));
         p->setInputSource(src);
@@ -445,6 +461,7 @@ void DataManager::setMixLevel(int chn, int input, double dB)
         return;
     if (float(dB) == float(p->mixLevel(chn, input, src)))
         return;
+    const EditScope edit(this, EditField::Kind::MixLevel, {chn}, input);
     wire::MixLevelRecord rec{};
     rec.channel = quint32(chn);
     rec.input = quint32(input);
@@ -460,6 +477,7 @@ void DataManager::setMixMask(int chn, int mask)
     const int src = p ? p->rawSource() : -1;
     if (!p || !isChannel(chn) || !DspConfig::isSource(src))
         return;
+    const EditScope edit(this, EditField::Kind::MixSwitches, {chn});
     wire::MixSwitchRecord rec{};
     rec.channel = quint32(chn);
     rec.inputMask = quint32(mask);
@@ -509,6 +527,7 @@ void DataManager::setInVolume(int percent, bool on)
     const DspConfig* p = params();
     if (!p || !DspConfig::isPercent(percent))
         return;
+    const EditScope edit(this, EditField::Kind::InputVolume);
     sendVolumes(CmdSetInputVolume, DspConfig::percentToDb(percent), p->outputVolumeDb(), on, p->isOutputVolumeOn());
 }
 
@@ -517,6 +536,7 @@ void DataManager::setOutVolume(int percent, bool on)
     const DspConfig* p = params();
     if (!p || !DspConfig::isPercent(percent))
         return;
+    const EditScope edit(this, EditField::Kind::OutputVolume);
     sendVolumes(CmdSetOutputVolume, p->inputVolumeDb(), DspConfig::percentToDb(percent), p->isInputVolumeOn(), on);
 }
 
@@ -532,6 +552,7 @@ void DataManager::applySpeakerType(int chn, int type, int arg)
 {
     DspConfig* p = params();
     if (p && isChannel(chn)) {
+        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
         const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), quint32(arg)};
         post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
         p->setSpeakerRole(chn, type, arg);
@@ -551,6 +572,7 @@ void DataManager::setSpeakerType(int chn, int type)
 {
     DspConfig* p = params();
     if (p && isChannel(chn)) {
+        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
         const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), 0};
         post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
         p->setSpeakerRole(chn, type, 0);
@@ -607,6 +629,8 @@ bool DataManager::saveScene(int pos)
 bool DataManager::loadScene(int pos)
 {
     const bool ok = m_device && m_device->loadScene(pos);
+    if (ok)
+        emit paramsReplaced();
     emit paramStateChanged();
     return ok;
 }
@@ -628,12 +652,19 @@ void DataManager::reloadParams()
 
 bool DataManager::factoryReset()
 {
-    return m_device && m_device->factoryReset();
+    const bool ok = m_device && m_device->factoryReset();
+    if (ok)
+        emit paramsReplaced();
+    return ok;
 }
 
 bool DataManager::firmwareUpgrade()
 {
-    return m_device && m_device->firmwareUpgrade();
+    const bool ok = m_device && m_device->firmwareUpgrade();
+    // Once the processor was told to take new firmware, nothing of its old state is certain.
+    if (m_device && m_device->upgradeStarted())
+        emit paramsReplaced();
+    return ok;
 }
 
 bool DataManager::readSceneData(UCharBuffer* out, int pos)

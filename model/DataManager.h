@@ -3,6 +3,7 @@
 #include "device/CmdCode.h"
 #include "device/DSPDevice.h"
 #include "device/UCharBuffer.h"
+#include "model/ParamEdit.h"
 
 #include <QList>
 #include <QObject>
@@ -133,6 +134,12 @@ public:
     SweepCurve sweepResult(int chn) const;
     SpeakerReading testResults(int chn) const;
 
+    // ---- taking edits back ----
+    // Writes the pieces of a recorded edit back into the image as they were before it
+    // (before = true) or after it, sends each piece's command (dropped offline, like any
+    // edit), then has every panel re-read. Nothing done here is recorded as an edit.
+    void restoreEdit(const ParamEdit& edit, bool before);
+
 signals:
     void dspParamLoaded();
     void eqChannelChanged();
@@ -145,6 +152,13 @@ signals:
     void freqSweepChanged();
     void speakerStateChanged();
     void selectedChannelChanged(OutputChannel* pChn);
+    // An edit that changed the image, once it is complete (connect directly: the edit is
+    // passed by reference).
+    void edited(const ParamEdit& edit);
+    // The processor's parameters were replaced outside the edits (configuration read, scene
+    // loaded, factory reset, firmware upgrade, processor connected): earlier edits can no
+    // longer be taken back.
+    void paramsReplaced();
 
 public slots:
     void doDspParaLoaded();
@@ -165,9 +179,23 @@ private:
     void sendChannelValues(int chn, double gain, double delay, double phase, bool on, bool bypass);
     void sendVolumes(CmdCode code, double inDb, double outDb, bool inOn, bool outOn);
 
+    // Recording of edits (EditScope): the image is copied when the outermost edit starts and
+    // compared when it ends.
+    friend class EditScope;
+    bool beginEdit();
+    void endEdit(bool recording, const EditField& field);
+    QVector<int> eqChannelIndices() const;
+    // Sends the command that writes this piece as the image now holds it.
+    void sendPiece(const PieceChange& change, bool before);
+    void doConnectStateChanged();
+
     QList<OutputChannel*> m_channels;
     QList<OutputChannel*> m_eqChannels;
     QPointer<DSPDevice> m_device;
     OutputChannel* m_selected = nullptr;
     int m_eqType = Peq;
+    QVector<ImagePiece> m_pieces;
+    layout::DspConfigBlock m_editStart{};
+    int m_editDepth = 0;
+    bool m_restoring = false;
 };

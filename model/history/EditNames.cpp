@@ -1,0 +1,116 @@
+#include "model/history/EditNames.h"
+
+#include "device/DspConfig.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+using Kind = EditField::Kind;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("EditHistory", text);
+}
+
+QString channelList(const QVector<int>& channels)
+{
+    QStringList names;
+    for (int c : channels)
+        names << QStringLiteral("CH%1").arg(c + 1);
+    return names.join(QLatin1Char('+'));
+}
+
+// The mix input as the input page labels its row: the analogue input's number, or the
+// stereo source with its side.
+QString inputLabel(const ParamEdit& edit, const EditField& field)
+{
+    for (const PieceChange& c : edit.changes) {
+        const ImagePiece& p = c.piece;
+        if (p.kind == ImagePiece::Kind::MixLevel && field.channels.contains(p.channel) && p.index == field.index
+            && DspConfig::isStereoSource(p.source)) {
+            static const char* const sources[] = {"BT", "SPDIF", "DSD"};
+            return QStringLiteral("%1 %2").arg(QLatin1String(sources[p.source - DspConfig::Bluetooth]),
+                                               p.index % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"));
+        }
+    }
+    return QString::number(field.index + 1);
+}
+
+QString bandText(const EditField& f, const char* eqBand, const char* highPass, const char* lowPass)
+{
+    const QString channels = channelList(f.channels);
+    if (f.index == layout::HighPassBand)
+        return tr(highPass).arg(channels);
+    if (f.index == layout::LowPassBand)
+        return tr(lowPass).arg(channels);
+    return tr(eqBand).arg(channels).arg(f.index + 1);
+}
+
+QString fieldName(const ParamEdit& edit, const EditField& f)
+{
+    const QString channels = channelList(f.channels);
+    switch (f.kind) {
+    case Kind::BandGain:
+        return bandText(f, "%1 band %2 gain", "%1 high-pass slope", "%1 low-pass slope");
+    case Kind::BandFrequency:
+        return bandText(f, "%1 band %2 frequency", "%1 high-pass frequency", "%1 low-pass frequency");
+    case Kind::BandQ:
+        return bandText(f, "%1 band %2 Q", "%1 high-pass type", "%1 low-pass type");
+    case Kind::BandOrder:
+        return bandText(f, "%1 band %2 on/off", "%1 high-pass on/off", "%1 low-pass on/off");
+    case Kind::BandDrag:
+        return bandText(f, "%1 band %2", "%1 high-pass", "%1 low-pass");
+    case Kind::EqReset:
+        return tr("%1 EQ reset").arg(channels);
+    case Kind::EqBypass:
+        return tr("%1 EQ bypass").arg(channels);
+    case Kind::OutputGain:
+        return tr("%1 gain").arg(channels);
+    case Kind::OutputMute:
+        return tr("%1 mute").arg(channels);
+    case Kind::OutputDelay:
+        return tr("%1 delay").arg(channels);
+    case Kind::OutputPhase:
+        return tr("%1 phase").arg(channels);
+    case Kind::InputSource:
+        return tr("input source");
+    case Kind::MixLevel:
+        return tr("%1 input %2 level").arg(channels, inputLabel(edit, f));
+    case Kind::MixSwitches:
+        return tr("%1 input switches").arg(channels);
+    case Kind::InputVolume:
+        return tr("input volume");
+    case Kind::OutputVolume:
+        return tr("output volume");
+    case Kind::SpeakerRole:
+        return tr("%1 speaker role").arg(channels);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString editName(const ParamEdit& edit)
+{
+    // Fields of one kind and band (or input) are named once, with all their channels.
+    QVector<EditField> named;
+    for (const EditField& f : edit.fields) {
+        auto same = std::find_if(named.begin(), named.end(), [&f](const EditField& n) {
+            return n.kind == f.kind && n.index == f.index;
+        });
+        if (same == named.end()) {
+            named.append(f);
+            continue;
+        }
+        for (int c : f.channels)
+            if (!same->channels.contains(c))
+                same->channels.append(c);
+        std::sort(same->channels.begin(), same->channels.end());
+    }
+    QStringList names;
+    for (const EditField& f : named)
+        names << fieldName(edit, f);
+    return names.join(QStringLiteral(", "));
+}
