@@ -8,6 +8,7 @@
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/MementoManager.h"
+#include "model/history/EditHistory.h"
 #include "ui/DialogSceneUi.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
@@ -116,6 +117,10 @@ void SysManager::init()
         new DataManager(DSPDevice::instance(), this);
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
     }
+    // Undo and redo of the edits; a model chosen (again) starts with none.
+    if (!EditHistory::instance())
+        new EditHistory(DataManager::instance());
+    EditHistory::instance()->clear();
     // The main window, built once around its content.
     MainPanel* panel = MainPanel::instance();
     if (!panel) {

@@ -1,7 +1,6 @@
 #include "ui/MainPanel.h"
 
 #include "app/SysManager.h"
-#include "device/DSPDevice.h"
 #include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
 #include "model/DataManager.h"
@@ -54,8 +53,9 @@ MainPanel::MainPanel(QWidget* parent)
     resizeContents();
     if (SysManager* sys = SysManager::instance())
         connect(sys, &SysManager::windowRatioChanged, this, &MainPanel::resizeContents);
-    if (DSPDevice* device = DSPDevice::instance())
-        connect(device, &DSPDevice::dspParaLoaded, this, &MainPanel::syncDisplay);
+    // After every load, and after an edit was undone or redone.
+    if (DataManager* dm = DataManager::instance())
+        connect(dm, &DataManager::dspParamLoaded, this, &MainPanel::syncDisplay);
 }
 
 MainPanel::~MainPanel()
