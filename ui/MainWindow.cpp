@@ -7,6 +7,7 @@
 #include "device/ProcessorModels.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
+#include "ui/UndoKeys.h"
 #include "ui/WndTitleBar.h"
 #include "widgets/MsgBox.h"
 
@@ -50,6 +51,7 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     layout->addWidget(m_content, 1);
 
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
+    new UndoKeys(this);
     if (DSPDevice* device = DSPDevice::instance())
         connect(device, &DSPDevice::dspParaLoaded, this, &MainWindow::updateVersion);
 }

@@ -5,6 +5,7 @@
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "ui/AboutDialog.h"
+#include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
 #include "widgets/Repolish.h"
@@ -32,6 +33,7 @@ TitleBar::TitleBar(QWidget* parent)
     m_demoMark = new QLabel(this);
     m_demoMark->setObjectName(QStringLiteral("DemoMark"));
     m_demoMark->setAlignment(Qt::AlignCenter);
+    m_undoButtons = new UndoButtons(this);
 
     m_deviceState->setObjectName(QStringLiteral("DeviceState"));
     m_deviceState->setCheckable(true);
@@ -66,6 +68,7 @@ TitleBar::TitleBar(QWidget* parent)
     layout->addStretch(1);
     layout->addWidget(m_fileBtn);
     layout->addWidget(m_helpBtn);
+    layout->addWidget(m_undoButtons);
     layout->addStretch(2);
     layout->addWidget(m_inputBtn);
     layout->addWidget(m_homeBtn);
@@ -97,6 +100,7 @@ void TitleBar::setMenusEnabled(bool enabled)
     m_locked = !enabled;
     setIndicator(enabled);
     m_helpBtn->setEnabled(enabled);
+    m_undoButtons->setEnabled(enabled);
     for (QAbstractButton* button : m_pageGroup->buttons())
         button->setEnabled(enabled);
 }
@@ -115,6 +119,7 @@ void TitleBar::resizeContents()
     m_fileBtn->setIconSize(QSize(UiScale::m(16), UiScale::m(16)));
     for (QPushButton* button : {m_fileBtn, m_helpBtn, m_homeBtn, m_inputBtn, m_rtaBtn})
         button->setMinimumWidth(UiScale::w(70));
+    m_undoButtons->resizeContents();
 }
 
 void TitleBar::doBtnClicked()

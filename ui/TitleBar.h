@@ -6,9 +6,10 @@ class QButtonGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
+class UndoButtons;
 
-// The page bar of the window title: the File menu, the about box, the page buttons and the
-// connection indicator. While the model check keeps the interface locked, the File menu offers
+// The page bar of the window title: the File menu, the about box, undo and redo, the page
+// buttons and the connection indicator. While the model check keeps the interface locked, the File menu offers
 // only the language and the firmware upgrade.
 class TitleBar : public QFrame
 {
@@ -71,6 +72,7 @@ private:
     QPushButton* m_rtaBtn = nullptr;
     QPushButton* m_deviceState = nullptr;
     QLabel* m_demoMark = nullptr;
+    UndoButtons* m_undoButtons = nullptr;
     QButtonGroup* m_pageGroup = nullptr;
     bool m_locked = false;
     bool m_silent = false;   // connected, but the processor does not answer

@@ -25,6 +25,9 @@ bool writeSceneImages(const QDir& resources);
 // The desktop icon in the hicolor theme's sizes, below <resources>/icons/hicolor.
 bool writeAppIcons(const QDir& resources);
 
+// The page bar's undo and redo arrows, below <resources>/images.
+bool writeEditImages(const QDir& resources);
+
 // The brand's mark (five rising bars) painted into box.
 void paintMark(QPainter& p, const QRectF& box);
 

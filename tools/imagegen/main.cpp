@@ -6,6 +6,7 @@
 //   images/device-connected.png, device-disconnected.png
 //                                          connection indicator backdrops
 //   images/menu-file.png                   icon of the File button
+//   images/edit-undo.png, edit-redo.png    icons of the page bar's undo and redo buttons
 //   images/title-logo.png, about-logo.png  logos of the title bar and the about box
 //   images/h-slider-groove.png, h-slider-subpage.png, h-slider-handle.png
 //   images/slider-groove.png, slider-addpage.png, slider-handle.png
@@ -65,6 +66,7 @@ int main(int argc, char* argv[])
     ok = writeStripImages(resources) && ok;
     ok = writeSceneImages(resources) && ok;
     ok = writeAppIcons(resources) && ok;
+    ok = writeEditImages(resources) && ok;
     ok = writeSpeakerMapImages(resources) && ok;
     ok = writeSpeakerTestImages(resources) && ok;
     return ok ? 0 : 1;
