@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using Kind = EditField::Kind;
 
-QString tr(const char* text)
+// The texts are marked for the catalogue where they are written, and translated here.
+QString translated(const char* text)
 {
     return QCoreApplication::translate("EditHistory", text);
 }
@@ -42,10 +45,10 @@ QString bandText(const EditField& f, const char* eqBand, const char* highPass, c
 {
     const QString channels = channelList(f.channels);
     if (f.index == layout::HighPassBand)
-        return tr(highPass).arg(channels);
+        return translated(highPass).arg(channels);
     if (f.index == layout::LowPassBand)
-        return tr(lowPass).arg(channels);
-    return tr(eqBand).arg(channels).arg(f.index + 1);
+        return translated(lowPass).arg(channels);
+    return translated(eqBand).arg(channels).arg(f.index + 1);
 }
 
 QString fieldName(const ParamEdit& edit, const EditField& f)
@@ -53,39 +56,54 @@ QString fieldName(const ParamEdit& edit, const EditField& f)
     const QString channels = channelList(f.channels);
     switch (f.kind) {
     case Kind::BandGain:
-        return bandText(f, "%1 band %2 gain", "%1 high-pass slope", "%1 low-pass slope");
+        return bandText(f,
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 band %2 gain"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 high-pass slope"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 low-pass slope"));
     case Kind::BandFrequency:
-        return bandText(f, "%1 band %2 frequency", "%1 high-pass frequency", "%1 low-pass frequency");
+        return bandText(f,
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 band %2 frequency"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 high-pass frequency"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 low-pass frequency"));
     case Kind::BandQ:
-        return bandText(f, "%1 band %2 Q", "%1 high-pass type", "%1 low-pass type");
+        return bandText(f,
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 band %2 Q"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 high-pass type"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 low-pass type"));
     case Kind::BandOrder:
-        return bandText(f, "%1 band %2 on/off", "%1 high-pass on/off", "%1 low-pass on/off");
+        return bandText(f,
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 band %2 on/off"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 high-pass on/off"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 low-pass on/off"));
     case Kind::BandDrag:
-        return bandText(f, "%1 band %2", "%1 high-pass", "%1 low-pass");
+        return bandText(f,
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 band %2"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 high-pass"),
+                        QT_TRANSLATE_NOOP("EditHistory", "%1 low-pass"));
     case Kind::EqReset:
-        return tr("%1 EQ reset").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 EQ reset")).arg(channels);
     case Kind::EqBypass:
-        return tr("%1 EQ bypass").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 EQ bypass")).arg(channels);
     case Kind::OutputGain:
-        return tr("%1 gain").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 gain")).arg(channels);
     case Kind::OutputMute:
-        return tr("%1 mute").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 mute")).arg(channels);
     case Kind::OutputDelay:
-        return tr("%1 delay").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 delay")).arg(channels);
     case Kind::OutputPhase:
-        return tr("%1 phase").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 phase")).arg(channels);
     case Kind::InputSource:
-        return tr("input source");
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "input source"));
     case Kind::MixLevel:
-        return tr("%1 input %2 level").arg(channels, inputLabel(edit, f));
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 input %2 level")).arg(channels, inputLabel(edit, f));
     case Kind::MixSwitches:
-        return tr("%1 input switches").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 input switches")).arg(channels);
     case Kind::InputVolume:
-        return tr("input volume");
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "input volume"));
     case Kind::OutputVolume:
-        return tr("output volume");
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "output volume"));
     case Kind::SpeakerRole:
-        return tr("%1 speaker role").arg(channels);
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 speaker role")).arg(channels);
     }
     return QString();
 }
