@@ -141,9 +141,13 @@ void MainPanel::doCurrentPageChanged(int pageType)
         if (data)
             data->startMicReading();
     } else {
+        const bool fromMeasurePage = m_measurePage && m_stack->currentWidget() == m_measurePage;
         m_stack->setCurrentWidget(m_homePage);
         m_homePage->setPageType(pageType);
         if (data)
             data->stopMicReading();
+        // Values set on the measurement page (the delays its speaker test applies) show here.
+        if (fromMeasurePage)
+            syncDisplay();
     }
 }

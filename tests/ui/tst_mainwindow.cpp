@@ -8,7 +8,14 @@
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
+#include "ui/GainConfigBox.h"
+#include "ui/GainConfigPanel.h"
+#include "ui/HomePage.h"
+#include "ui/measure/DelayProposalBox.h"
 #include "ui/measure/RATInfoPage.h"
+#include "ui/measure/SpeakerTestBox.h"
+#include "ui/measure/SpeakerTestPanel.h"
+#include "widgets/DoubleSpinBox.h"
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 #include "widgets/MsgBoxDeviceUi.h"
@@ -418,6 +425,50 @@ private slots:
         rig.panel->doCurrentPageChanged(2);
         QCOMPARE(rig.panel->currentPage(), rig.panel->homePage());
         QVERIFY(!rig.model->device->isMicReading());
+    }
+
+    // Delays set by the measurement page's speaker test are what the home page's delay row
+    // shows when the user comes back to it.
+    void appliedDelaysShowOnTheHomePage()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        QVERIFY(rig.connectAndLoad());
+        for (int c = 0; c < 2; ++c)
+            rig.model->image().setOutputDelay(c, 0.0);
+        rig.panel->syncDisplay();
+        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s.
+        std::array<float, MeasureScript::Speakers> distances{};
+        std::array<float, MeasureScript::Speakers> phases{};
+        distances[0] = 2.0f;
+        distances[1] = 1.314f;
+        phases[0] = phases[1] = -0.5f;
+        rig.model->backend.withProcessor(
+            [&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });
+
+        QTest::mouseClick(button(rig.window.get(), "RTA"), Qt::LeftButton);
+        auto* test = rig.panel->measurePage()->findChild<SpeakerTestPanel*>();
+        QVERIFY(test);
+        QSignalSpy done(rig.model->data.get(), &DataManager::speakerStateChanged);
+        QTest::mouseClick(test->testBox()->startButton(), Qt::LeftButton);
+        QVERIFY(done.count() == 1 || done.wait(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!MsgBox::instance(), WaitMs);
+
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* question = dialog ? qobject_cast<DelayProposalBox*>(dialog->content()) : nullptr;
+            if (question && dialog->isVisible()) {
+                poll.stop();
+                QTest::mouseClick(question->okButton(), Qt::LeftButton);
+            }
+        });
+        poll.start(10);
+        QTest::mouseClick(test->testBox()->applyButton(), Qt::LeftButton);
+
+        QTest::mouseClick(button(rig.window.get(), "Home"), Qt::LeftButton);
+        GainConfigBox* pair = qobject_cast<HomePage*>(rig.panel->homePage())->delayPhasePanel()->boxes().at(0);
+        QCOMPARE(pair->findChild<DoubleSpinBox*>(QStringLiteral("DelayEditA"))->text(), QStringLiteral("0.00"));
+        QCOMPARE(pair->findChild<DoubleSpinBox*>(QStringLiteral("DelayEditB"))->text(), QStringLiteral("2.00"));
     }
 
     void aboutBox()
