@@ -100,7 +100,7 @@ void SpeakerStateBox::resizeContents()
 {
     setFixedWidth(UiScale::w(226));
     m_chButton->setFont(UiScale::font(8));
-    m_number->setFont(UiScale::font(18));
+    m_number->setFont(UiScale::font(18, true));
     m_delay->setFont(UiScale::font(14));
     m_distance->setFont(UiScale::font(14));
     m_phase->setFont(UiScale::font(11));
