@@ -200,6 +200,14 @@ void HomePage::locateInputCfgPage()
     m_inputOverlay->raise();
 }
 
+void HomePage::holdEqConfig()
+{
+    if (m_pEQCfgPanel->parentWidget() == EQConfigFrame)
+        return;
+    verticalLayout->addWidget(m_pEQCfgPanel);
+    m_pEQCfgPanel->show();
+}
+
 void HomePage::setPageType(int pageType)
 {
     if (pageType != InputPage && !m_inputOverlay)

@@ -32,6 +32,9 @@ public:
 
     EQDisplayPanel* eqDisplay() const { return m_pEQDispPanel; }
     EQConfigPanel* eqConfig() const { return m_pEQCfgPanel; }
+    // Takes the band editor back below the response display, from the measurement page that
+    // borrowed it.
+    void holdEqConfig();
     EQWaveControler* eqWaveControler() const { return m_pEQWaveCtrler; }
     WaveSwitchBox* waveSwitcher() const { return m_pWaveSwitcher; }
     GainConfigPanel* gainMutePanel() const { return m_pGainMutePanel; }

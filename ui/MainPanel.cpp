@@ -127,8 +127,6 @@ void MainPanel::syncDisplay()
     m_homePage->inVolumeBox()->syncDisplay();
     m_homePage->outVolumeBox()->syncDisplay();
     m_homePage->eqConfig()->syncDisplay();
-    if (m_measurePage)
-        m_measurePage->eqConfig()->syncDisplay();
 }
 
 void MainPanel::doCurrentPageChanged(int pageType)
@@ -136,12 +134,15 @@ void MainPanel::doCurrentPageChanged(int pageType)
     m_pageType = pageType;
     DataManager* data = DataManager::instance();
     if (pageType == kMeasurePage) {
-        m_stack->setCurrentWidget(measurePageBuilt());
+        RATInfoPage* page = measurePageBuilt();
+        page->holdEqConfig(m_homePage->eqConfig());
+        m_stack->setCurrentWidget(page);
         // The measurement page shows the microphone live.
         if (data)
             data->startMicReading();
     } else {
         const bool fromMeasurePage = m_measurePage && m_stack->currentWidget() == m_measurePage;
+        m_homePage->holdEqConfig();
         m_stack->setCurrentWidget(m_homePage);
         m_homePage->setPageType(pageType);
         if (data)

@@ -8,11 +8,12 @@
 #include "common/ReactingDeviceUi.h"
 #include "model/ConfigManger.h"
 #include "eq/ChannelColor.h"
+#include "eq/EQConfigPanel.h"
+#include "eq/EQDisplayPanel.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/FreqSpectrumBox.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/FrequencyScanPanel.h"
-#include "eq/EQConfigPanel.h"
 #include "ui/measure/RATInfoPage.h"
 #include "ui/measure/SpeakerTestPanel.h"
 #include "ui/MainPanel.h"
@@ -371,10 +372,29 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     QVERIFY(isBarColour(spectrum->grab().toImage().pixel(bar.center().x(), bar.top() + bar.height() / 4)));
     QVERIFY(spectrum->width() > page->width() / 2);
 
+    // The band editor in the middle is the home page's own, lent while the page shows.
+    EQConfigPanel* editor = panel->eqConfig();
+    QCOMPARE(page->eqConfig(), editor);
+    QVERIFY(editor->height() > 50);
+
     QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
     QVERIFY(!m_rig->device->isMicReading());
     QVERIFY(!page->isVisible());
     QCOMPARE(panel->measurePage(), page);   // kept for the next visit
+    // Back home, below the response display, and shown again.
+    QVERIFY(!page->eqConfig());
+    QVERIFY(panel->homePage()->isAncestorOf(editor));
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->geometry().top() >= panel->eqDisplay()->geometry().bottom());
+    QCOMPARE(panel->findChildren<EQConfigPanel*>().size(), 1);
+
+    // And lent again on the next visit.
+    QTest::mouseClick(rta, Qt::LeftButton);
+    QCOMPARE(page->eqConfig(), editor);
+    QVERIFY(editor->isVisible());
+    QVERIFY(editor->y() >= page->speakerTestPanel()->geometry().bottom());
+    QVERIFY(editor->geometry().bottom() <= page->scanPanel()->y());
+    QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
 }
 
 void TestSweepPage::startSweepsTheBoxsChannel()

@@ -34,12 +34,9 @@ void RATInfoPage::buildForm()
     };
     m_pSpkTestPanel = new SpeakerTestPanel(this);
     framed(m_pSpkTestPanel, "m_pSpkTestPanel");
-    m_pEQCfgPanel = new EQConfigPanel(this);
-    framed(m_pEQCfgPanel, "m_pEQCfgPanel");
     m_pFreqScanPanel = new FrequencyScanPanel(this);
     framed(m_pFreqScanPanel, "m_pFreqScanPanel");
     verticalLayout->addWidget(m_pSpkTestPanel, 7);
-    verticalLayout->addWidget(m_pEQCfgPanel, 6);
     verticalLayout->addWidget(m_pFreqScanPanel, 10);
     retranslateUi();
 }
@@ -56,9 +53,23 @@ void RATInfoPage::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
 }
 
+EQConfigPanel* RATInfoPage::eqConfig() const
+{
+    return m_pEQCfgPanel && m_pEQCfgPanel->parentWidget() == this ? m_pEQCfgPanel.data() : nullptr;
+}
+
+void RATInfoPage::holdEqConfig(EQConfigPanel* editor)
+{
+    if (!editor || eqConfig() == editor)
+        return;
+    m_pEQCfgPanel = editor;
+    verticalLayout->insertWidget(1, editor, 6);
+    editor->show();
+}
+
 void RATInfoPage::resizeContents()
 {
+    // The band editor is scaled by the home page, whose it is.
     m_pSpkTestPanel->resizeContents();
-    m_pEQCfgPanel->resizeContents();
     m_pFreqScanPanel->resizeContents();
 }

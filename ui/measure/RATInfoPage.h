@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 class EQConfigPanel;
 class FrequencyScanPanel;
@@ -8,7 +9,8 @@ class QVBoxLayout;
 class SpeakerTestPanel;
 
 // The measurement page: the speaker test on top, the band editor in the middle and the
-// frequency sweep and live spectrum panel below.
+// frequency sweep and live spectrum panel below. The band editor is the home page's own, lent
+// to this page while it shows: a second editor would hold another hundred number fields.
 class RATInfoPage : public QFrame
 {
     Q_OBJECT
@@ -17,7 +19,10 @@ public:
     explicit RATInfoPage(QWidget* parent = nullptr);
 
     SpeakerTestPanel* speakerTestPanel() const { return m_pSpkTestPanel; }
-    EQConfigPanel* eqConfig() const { return m_pEQCfgPanel; }
+    // The band editor while the page holds it, else null.
+    EQConfigPanel* eqConfig() const;
+    // Takes the band editor into its place between the two panels.
+    void holdEqConfig(EQConfigPanel* editor);
     FrequencyScanPanel* scanPanel() const { return m_pFreqScanPanel; }
 
 public slots:
@@ -32,6 +37,6 @@ private:
 
     QVBoxLayout* verticalLayout = nullptr;
     SpeakerTestPanel* m_pSpkTestPanel = nullptr;
-    EQConfigPanel* m_pEQCfgPanel = nullptr;
+    QPointer<EQConfigPanel> m_pEQCfgPanel;
     FrequencyScanPanel* m_pFreqScanPanel = nullptr;
 };
