@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace DelayAlignment {
 
@@ -19,7 +20,12 @@ bool found(const SpeakerReading& r)
 QList<Proposal> propose(const DataManager& data)
 {
     QList<Proposal> out;
-    double farthest = 0.0;
+    // The test hears every speaker through its channel, present delay included: a reported
+    // distance is the speaker's path plus the way sound travels during that delay. Aligning
+    // the paths, not the reports, keeps a second proposal after a re-test where the first one
+    // left the delays.
+    QList<double> paths;
+    double farthest = -std::numeric_limits<double>::infinity();
     for (int c = 0; c < data.outputCount(); ++c) {
         const SpeakerReading r = data.testResults(c);
         if (!found(r))
@@ -29,12 +35,15 @@ QList<Proposal> propose(const DataManager& data)
         p.distanceM = r.distanceM;
         p.currentMs = data.outputDelay(c);
         out << p;
-        farthest = std::max(farthest, r.distanceM);
+        const double path = r.distanceM - p.currentMs / 1000.0 * SpeedOfSoundMps;
+        paths << path;
+        farthest = std::max(farthest, path);
     }
-    for (Proposal& p : out) {
-        const double exact = (farthest - p.distanceM) / SpeedOfSoundMps * 1000.0;
+    const double stepsPerMs = std::round(1.0 / DataManager::delayStep);
+    for (int i = 0; i < out.size(); ++i) {
+        Proposal& p = out[i];
+        const double exact = (farthest - paths.at(i)) / SpeedOfSoundMps * 1000.0;
         // As the delay field takes it: whole steps, inside the range.
-        const double stepsPerMs = std::round(1.0 / DataManager::delayStep);
         const double stepped = std::round(exact * stepsPerMs) / stepsPerMs;
         p.proposedMs = std::clamp(stepped, DataManager::delayMin, DataManager::delayMax);
         p.limited = stepped > DataManager::delayMax;

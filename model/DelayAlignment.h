@@ -6,7 +6,8 @@ class DataManager;
 
 // Output delays that let every speaker found by the delay and phase test arrive at the
 // listening position together: the farthest speaker plays at once, each nearer one waits for
-// the extra distance the farthest one's sound travels.
+// the extra distance the farthest one's sound travels. The test measures each speaker through
+// its channel's present delay, so that delay's share is taken off the reported distance first.
 namespace DelayAlignment {
 
 // In air at about 20 °C.
@@ -21,7 +22,8 @@ struct Proposal {
 };
 
 // One proposal per channel whose speaker was found (a measured distance above zero), in
-// channel order; empty when no speaker was found.
+// channel order; empty when no speaker was found. Applying it and testing again proposes the
+// same delays.
 QList<Proposal> propose(const DataManager& data);
 
 // Sets each proposed delay through the facade, one channel at a time.

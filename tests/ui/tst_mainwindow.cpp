@@ -436,7 +436,7 @@ private slots:
         for (int c = 0; c < 2; ++c)
             rig.model->image().setOutputDelay(c, 0.0);
         rig.panel->syncDisplay();
-        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s.
+        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s (both delays 0 while measured).
         std::array<float, MeasureScript::Speakers> distances{};
         std::array<float, MeasureScript::Speakers> phases{};
         distances[0] = 2.0f;

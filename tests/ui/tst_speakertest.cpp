@@ -1,6 +1,7 @@
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
+#include "model/DelayAlignment.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/DelayProposalBox.h"
 #include "ui/measure/SpeakerStateBox.h"
@@ -75,6 +76,7 @@ private slots:
     void applyNeedsASpeaker();
     void delayProposal_data();
     void delayProposal();
+    void appliedDelaysAlignTheRoom();
     void declinedProposalSendsNothing_data();
     void declinedProposalSendsNothing();
     void textsInTheUserLanguage_data();
@@ -384,12 +386,18 @@ void TestSpeakerTest::delayProposal_data()
     QTest::addColumn<QStringList>("shown");       // the proposals as the question shows them
     QTest::addColumn<QList<double>>("proposed");
 
-    // 1.715 m nearer at 343 m/s is 5 ms; 1.43 m is 4.169 ms, set in 0.01 ms steps.
+    // A measured distance includes the way sound travels during the channel's delay now (1 ms
+    // is 0.343 m): CH1's path is 3.087 m, CH4's 1.1425 m. 1.372 m nearer at 343 m/s is 4 ms;
+    // 1.9445 m is 5.669 ms, set in 0.01 ms steps.
     QTest::newRow("three speakers") << QList<int>{0, 1, 3} << QList<float>{3.43f, 1.715f, 2.0f}
-                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "5.00 ms", "4.17 ms"}
-                                    << QList<double>{0.0, 5.0, 4.17};
+                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "4.00 ms", "5.67 ms"}
+                                    << QList<double>{0.0, 4.0, 5.67};
+    // Tested again after the delays were applied: both arrive together, nothing changes.
+    QTest::newRow("already aligned") << QList<int>{8, 9} << QList<float>{2.0f, 2.0f} << QList<double>{0.0, 2.0}
+                                     << QStringList{"0.00 ms", "2.00 ms"} << QList<double>{0.0, 2.0};
     QTest::newRow("farthest already at 0") << QList<int>{2, 5} << QList<float>{0.5f, 1.5f} << QList<double>{0.0, 0.0}
                                            << QStringList{"2.92 ms", "0.00 ms"} << QList<double>{2.92, 0.0};
+    // CH12's path is 4.971 m, 4.471 m farther than CH7's: 13.03 ms.
     QTest::newRow("beyond the longest delay") << QList<int>{6, 11} << QList<float>{0.5f, 6.0f}
                                               << QList<double>{0.0, 3.0} << QStringList{"10.00 ms *", "0.00 ms"}
                                               << QList<double>{10.0, 0.0};
@@ -465,6 +473,47 @@ void TestSpeakerTest::delayProposal()
         const double want = i >= 0 ? proposed.at(i) : 0.5 + c;
         QVERIFY2(qAbs(m_rig->image().outputDelay(c) - want) < 1e-5, qPrintable(QStringLiteral("CH%1").arg(c + 1)));
     }
+}
+
+void TestSpeakerTest::appliedDelaysAlignTheRoom()
+{
+    // The virtual room answers by speaker role, each speaker heard through its channel's delay.
+    const QList<int> roles = {1, 2, 3, 4, 5, 6};
+    for (int c = 0; c < roles.size(); ++c) {
+        m_rig->data->applySpeakerType(c, roles.at(c), 0);
+        // Sent even where the image already holds it: earlier cases left delays in the processor.
+        m_rig->image().setOutputDelay(c, 9.0);
+        m_rig->data->setOutputDelay(c, c == 2 ? 1.5 : 0.0);
+    }
+    QVERIFY(m_rig->drain());
+    showPanel();
+    QVERIFY(runTest());
+    auto foundDistances = [&] {
+        QList<double> d;
+        for (int c = 0; c < roles.size(); ++c)
+            if (m_rig->ch(c)->testResults().distanceM > 0.0)
+                d << m_rig->ch(c)->testResults().distanceM;
+        return d;
+    };
+    const QList<double> before = foundDistances();
+    QCOMPARE(before.size(), roles.size());
+    QVERIFY(*std::max_element(before.begin(), before.end()) - *std::min_element(before.begin(), before.end()) > 0.3);
+
+    whenProposalShown([](Dialog*, DelayProposalBox* content) { content->okButton()->click(); });
+    m_panel->testBox()->applyButton()->click();
+    QVERIFY(m_rig->drain());
+    QVERIFY(runTest());
+
+    // Every speaker now arrives as late as the farthest (the room converts at 340 m/s, the
+    // proposal at 343: under a centimetre per metre), and a second proposal keeps the delays.
+    const QList<double> after = foundDistances();
+    QCOMPARE(after.size(), roles.size());
+    QVERIFY2(*std::max_element(after.begin(), after.end()) - *std::min_element(after.begin(), after.end()) < 0.03,
+             qPrintable(QString::number(*std::max_element(after.begin(), after.end()))));
+    for (const DelayAlignment::Proposal& p : DelayAlignment::propose(*m_rig->data))
+        QVERIFY2(qAbs(p.proposedMs - p.currentMs) <= 0.05, qPrintable(QStringLiteral("CH%1").arg(p.channel + 1)));
+    for (int c = 0; c < roles.size(); ++c)
+        m_rig->data->applySpeakerType(c, 0, 0);
 }
 
 void TestSpeakerTest::declinedProposalSendsNothing_data()

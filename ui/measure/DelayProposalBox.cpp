@@ -148,8 +148,8 @@ void DelayProposalBox::retranslate()
         row[2]->setText(tr("%1 ms").arg(locale.toString(p.currentMs, 'f', 2)));
         row[3]->setText(tr("%1 ms").arg(locale.toString(p.proposedMs, 'f', 2)) + (p.limited ? QStringLiteral(" *") : QString()));
     }
-    QString note = tr("The farthest speaker plays at once; sound travels %1 m/s. Channels without a speaker "
-                      "found keep their delays.")
+    QString note = tr("Each distance was measured through the channel's delay now; the speaker farthest away "
+                      "plays at once (sound at %1 m/s). Channels without a speaker found keep their delays.")
                        .arg(locale.toString(DelayAlignment::SpeedOfSoundMps, 'f', 0));
     if (limited)
         note += QLatin1Char('\n') + tr("* Longer than the longest delay, %1 ms.").arg(locale.toString(DataManager::delayMax, 'f', 0));

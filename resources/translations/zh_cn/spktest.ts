@@ -66,8 +66,8 @@
         <translation>%1 毫秒</translation>
     </message>
     <message>
-        <source>The farthest speaker plays at once; sound travels %1 m/s. Channels without a speaker found keep their delays.</source>
-        <translation>最远的扬声器不加延时；声速按 %1 米/秒计算。未检测到扬声器的通道保持原延时。</translation>
+        <source>Each distance was measured through the channel&apos;s delay now; the speaker farthest away plays at once (sound at %1 m/s). Channels without a speaker found keep their delays.</source>
+        <translation>测得的距离包含通道的当前延时；最远的扬声器不加延时（声速按 %1 米/秒计算）。未检测到扬声器的通道保持原延时。</translation>
     </message>
     <message>
         <source>* Longer than the longest delay, %1 ms.</source>
