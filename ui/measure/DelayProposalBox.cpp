@@ -104,7 +104,7 @@ bool DelayProposalBox::confirm(const QList<DelayAlignment::Proposal>& proposals)
 
 QSize DelayProposalBox::dialogSize() const
 {
-    return QSize(440, 196 + 18 * int(m_proposals.size()));
+    return QSize(440, 208 + 18 * int(m_proposals.size()));
 }
 
 QList<QStringList> DelayProposalBox::rows() const
