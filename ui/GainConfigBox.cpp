@@ -38,52 +38,61 @@ GainConfigBox::GainConfigBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("GainConfigBox"));
     m_link = new LinkSwitcher(this);
+    m_sliderA = new Slider(this);
+    m_sliderA->setObjectName(QStringLiteral("SliderA"));
+    m_sliderB = new Slider(this);
+    m_sliderB->setObjectName(QStringLiteral("SliderB"));
+    connect(m_sliderA, &Slider::valueChanged, this, &GainConfigBox::doSliderValueChanged);
+    connect(m_sliderB, &Slider::valueChanged, this, &GainConfigBox::doSliderValueChanged);
+    // The box shows every control unless its panel gives it a mode first. The controls a mode
+    // needs are built when the box is first laid out in it: a panel of one kind never shows
+    // the other kind's fields, and a dozen hidden number fields per panel cost start-up time
+    // and memory for nothing.
+}
+
+void GainConfigBox::ensureControls(int mode)
+{
     auto edit = [this](const char* name) {
         auto* e = new DoubleSpinBox(this);
         e->setObjectName(QLatin1String(name));
         e->setKiloMode(false);
         e->setAlignment(Qt::AlignCenter);
         e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        connect(e, &QDoubleSpinBox::valueChanged, this, &GainConfigBox::doEditValueChanged);
         return e;
     };
-    m_gainA = edit("GainEditA");
-    m_gainB = edit("GainEditB");
-    m_delayA = edit("DelayEditA");
-    m_delayB = edit("DelayEditB");
-    m_sliderA = new Slider(this);
-    m_sliderA->setObjectName(QStringLiteral("SliderA"));
-    m_sliderB = new Slider(this);
-    m_sliderB->setObjectName(QStringLiteral("SliderB"));
     auto button = [this](const char* name) {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(name));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, &GainConfigBox::doBtnClicked);
         return b;
     };
-    m_switchA = button("Switch");
-    m_phaseA = button("Phase");
-    m_switchB = button("Switch");
-    m_phaseB = button("Phase");
-
-    setMode(AllControls);
-    for (DoubleSpinBox* e : {m_gainA, m_gainB}) {
-        e->setRange(GainMin, GainMax);
-        e->setSingleStep(0.1);
+    if (mode != DelayPhase && !m_gainA) {
+        m_gainA = edit("GainEditA");
+        m_gainB = edit("GainEditB");
+        for (DoubleSpinBox* e : {m_gainA, m_gainB}) {
+            const QSignalBlocker block(e);
+            e->setRange(GainMin, GainMax);
+            e->setSingleStep(0.1);
+        }
+        m_switchA = button("Switch");
+        m_switchB = button("Switch");
     }
-    for (DoubleSpinBox* e : {m_delayA, m_delayB}) {
-        e->setRange(DelayMin, DelayMax);
-        e->setSingleStep(DataManager::delayStep);
-        e->setDecimals(2);
+    if (mode != GainMute && !m_delayA) {
+        m_delayA = edit("DelayEditA");
+        m_delayB = edit("DelayEditB");
+        for (DoubleSpinBox* e : {m_delayA, m_delayB}) {
+            const QSignalBlocker block(e);
+            e->setRange(DelayMin, DelayMax);
+            e->setSingleStep(DataManager::delayStep);
+            e->setDecimals(2);
+        }
+        m_phaseA = button("Phase");
+        m_phaseB = button("Phase");
+        setPhaseTexts();
     }
-    setPhaseTexts();
-
-    for (QPushButton* b : {m_switchA, m_switchB, m_phaseA, m_phaseB})
-        connect(b, &QPushButton::clicked, this, &GainConfigBox::doBtnClicked);
-    for (DoubleSpinBox* e : {m_gainA, m_gainB, m_delayA, m_delayB})
-        connect(e, &QDoubleSpinBox::valueChanged, this, &GainConfigBox::doEditValueChanged);
-    connect(m_sliderA, &Slider::valueChanged, this, &GainConfigBox::doSliderValueChanged);
-    connect(m_sliderB, &Slider::valueChanged, this, &GainConfigBox::doSliderValueChanged);
 }
 
 void GainConfigBox::setChannels(OutputChannel* a, OutputChannel* b)
@@ -101,20 +110,36 @@ void GainConfigBox::setMode(int mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
+    // A box its panel keeps hidden (the model has no pair of outputs for it) is laid out if it
+    // is ever shown.
+    m_laidOut = false;
+    if (!isHidden())
+        layOut();
+}
+
+void GainConfigBox::layOut()
+{
+    const int mode = m_mode;
+    m_laidOut = true;
+    ensureControls(mode);
     delete m_grid;
     m_grid = new QGridLayout(this);
 
     const bool delays = mode == DelayPhase;
     const bool gains = mode != DelayPhase;
     const bool all = mode == AllControls;
-    m_phaseA->setVisible(!gains || all);
-    m_phaseB->setVisible(!gains || all);
-    m_delayA->setVisible(delays || all);
-    m_delayB->setVisible(delays || all);
-    m_gainA->setVisible(gains);
-    m_gainB->setVisible(gains);
-    m_switchA->setVisible(gains);
-    m_switchB->setVisible(gains);
+    auto show = [](QWidget* w, bool visible) {
+        if (w)
+            w->setVisible(visible);
+    };
+    show(m_phaseA, !gains || all);
+    show(m_phaseB, !gains || all);
+    show(m_delayA, delays || all);
+    show(m_delayB, delays || all);
+    show(m_gainA, gains);
+    show(m_gainB, gains);
+    show(m_switchA, gains);
+    show(m_switchB, gains);
 
     m_grid->addWidget(m_link, 0, 1, 1, 3);
     m_grid->addWidget(delays ? m_delayA : m_gainA, 1, 1);
@@ -173,24 +198,31 @@ void GainConfigBox::syncDisplay()
     m_valueA = delays ? m_chnA->delay() : m_chnA->gain();
     m_valueB = delays ? m_chnB->delay() : m_chnB->gain();
     {
-        const QSignalBlocker b1(m_gainA), b2(m_gainB), b3(m_delayA), b4(m_delayB), b5(m_sliderA), b6(m_sliderB);
-        const QSignalBlocker b7(m_switchA), b8(m_switchB), b9(m_phaseA), b10(m_phaseB);
-        m_gainA->setValue(m_chnA->gain());
-        m_gainB->setValue(m_chnB->gain());
+        const QSignalBlocker b5(m_sliderA), b6(m_sliderB);
         m_sliderA->setValue(m_valueA);
         m_sliderB->setValue(m_valueB);
-        m_delayA->setValue(m_chnA->delay());
-        m_delayB->setValue(m_chnB->delay());
-        m_switchA->setChecked(m_chnA->isOn());
-        m_switchB->setChecked(m_chnB->isOn());
-        m_phaseA->setChecked(m_chnA->phase() != 0.0);
-        m_phaseB->setChecked(m_chnB->phase() != 0.0);
+        if (m_gainA) {
+            const QSignalBlocker b1(m_gainA), b2(m_gainB), b7(m_switchA), b8(m_switchB);
+            m_gainA->setValue(m_chnA->gain());
+            m_gainB->setValue(m_chnB->gain());
+            m_switchA->setChecked(m_chnA->isOn());
+            m_switchB->setChecked(m_chnB->isOn());
+        }
+        if (m_delayA) {
+            const QSignalBlocker b3(m_delayA), b4(m_delayB), b9(m_phaseA), b10(m_phaseB);
+            m_delayA->setValue(m_chnA->delay());
+            m_delayB->setValue(m_chnB->delay());
+            m_phaseA->setChecked(m_chnA->phase() != 0.0);
+            m_phaseB->setChecked(m_chnB->phase() != 0.0);
+        }
     }
     setPhaseTexts();
 }
 
 void GainConfigBox::setPhaseTexts()
 {
+    if (!m_phaseA)
+        return;
     m_phaseA->setText(m_phaseA->isChecked() ? QStringLiteral("180°") : QStringLiteral("0°"));
     m_phaseB->setText(m_phaseB->isChecked() ? QStringLiteral("180°") : QStringLiteral("0°"));
 }
@@ -250,17 +282,17 @@ void GainConfigBox::applyGains(double a, double b)
         m_sliderB->setValue(b);
     }
     DataManager* dm = DataManager::instance();
-    const double lo = std::trunc(m_gainA->minimum());
-    const double hi = std::trunc(m_gainA->maximum());
+    const double lo = std::trunc(GainMin);
+    const double hi = std::trunc(GainMax);
     if (!same(a, m_valueA)) {
         m_valueA = std::clamp(a, lo, hi);
         if (dm)
-            dm->setOutputGain(m_chnA->index(), m_valueA, m_switchA->isChecked());
+            dm->setOutputGain(m_chnA->index(), m_valueA, m_switchA ? m_switchA->isChecked() : m_chnA->isOn());
     }
     if (!same(b, m_valueB)) {
         m_valueB = std::clamp(b, lo, hi);
         if (dm)
-            dm->setOutputGain(m_chnB->index(), m_valueB, m_switchB->isChecked());
+            dm->setOutputGain(m_chnB->index(), m_valueB, m_switchB ? m_switchB->isChecked() : m_chnB->isOn());
     }
 }
 
@@ -274,8 +306,8 @@ void GainConfigBox::applyDelays(double a, double b)
         m_sliderB->setValue(b);
     }
     DataManager* dm = DataManager::instance();
-    const double lo = std::trunc(m_delayA->minimum());
-    const double hi = std::trunc(m_delayA->maximum());
+    const double lo = std::trunc(DelayMin);
+    const double hi = std::trunc(DelayMax);
     if (!same(a, m_valueA)) {
         m_valueA = std::clamp(a, lo, hi);
         if (dm)
@@ -334,6 +366,8 @@ void GainConfigBox::resizeContents()
     // The design width, or enough for the widest value ("-40.0") when the font needs more.
     const int widest = QFontMetrics(UiScale::font(11)).horizontalAdvance(QStringLiteral("-40.0")) + 4;
     for (DoubleSpinBox* e : {m_gainA, m_gainB, m_delayA, m_delayB}) {
+        if (!e)
+            continue;
         e->setFont(UiScale::font(11));
         e->setFixedSize(std::max(UiScale::w(30), widest), UiScale::h(18));
     }
@@ -341,10 +375,14 @@ void GainConfigBox::resizeContents()
     m_sliderA->setMinimumWidth(UiScale::w(24));
     m_sliderB->setMinimumWidth(UiScale::w(24));
     for (QPushButton* b : {m_switchA, m_switchB}) {
+        if (!b)
+            continue;
         b->setFont(UiScale::font(9));
         b->setFixedSize(UiScale::w(18), UiScale::h(18));
     }
     for (QPushButton* b : {m_phaseA, m_phaseB}) {
+        if (!b)
+            continue;
         b->setFont(UiScale::font(9));
         b->setFixedSize(UiScale::w(24), UiScale::h(16));
     }
@@ -357,6 +395,10 @@ void GainConfigBox::resizeContents()
 
 void GainConfigBox::showEvent(QShowEvent* event)
 {
+    if (m_mode == NoMode)
+        m_mode = AllControls;
+    if (!m_laidOut)
+        layOut();
     QFrame::showEvent(event);
     resizeContents();
 }

@@ -41,6 +41,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Builds the number fields and buttons the mode shows, where not yet built.
+    void ensureControls(int mode);
+    // Puts the mode's controls in the grid.
+    void layOut();
     bool isLinked() const;
     // Moves side A or B to x and the linked partner by the same step, then applies the pair.
     void moveSide(bool sideA, double x);
@@ -65,4 +69,5 @@ private:
     double m_valueA = 0.0;
     double m_valueB = 0.0;
     int m_mode = NoMode;
+    bool m_laidOut = false;
 };

@@ -37,6 +37,7 @@ private slots:
     void delayEditMovesTheLinkedPartner_data();
     void delayEditMovesTheLinkedPartner();
     void delayRowHidesTheGainControls();
+    void aBoxShowsItsControlsWhenFirstShown();
     void pairsFollowTheModel_data();
     void pairsFollowTheModel();
     void inVolumeBarAndWheel();
@@ -290,6 +291,37 @@ void TestHomePage::delayRowHidesTheGainControls()
     QVERIFY(m_page->delayPhasePanel()->findChild<QLabel*>("m_pPhaseLabel")->isVisible());
     QVERIFY(!m_page->delayPhasePanel()->findChild<QLabel*>("m_pMuteLabel")->isVisible());
     QVERIFY(m_page->gainMutePanel()->findChild<QLabel*>("m_pMuteLabel")->isVisible());
+}
+
+// A box the model leaves hidden gets its controls when it is first shown, in its panel's mode;
+// a box no panel gave a mode shows every control.
+void TestHomePage::aBoxShowsItsControlsWhenFirstShown()
+{
+    showPage();
+    GainConfigBox* spare = box(m_page->delayPhasePanel(), 4); // six outputs: three pairs
+    QVERIFY(!spare->isVisible());
+    spare->show();
+    for (const char* name : {"DelayEditA", "DelayEditB", "Phase", "SliderA", "SliderB"}) {
+        const QList<QWidget*> found = named<QWidget>(spare, name);
+        QVERIFY2(!found.isEmpty(), name);
+        for (QWidget* w : found)
+            QVERIFY2(w->isVisible(), name);
+    }
+    for (const char* name : {"GainEditA", "GainEditB", "Switch"}) {
+        for (QWidget* w : named<QWidget>(spare, name))
+            QVERIFY2(!w->isVisible(), name);
+    }
+
+    GainConfigBox all;
+    all.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&all));
+    QCOMPARE(all.mode(), int(GainConfigBox::AllControls));
+    for (const char* name : {"GainEditA", "GainEditB", "DelayEditA", "DelayEditB", "Switch", "Phase"}) {
+        const QList<QWidget*> found = named<QWidget>(&all, name);
+        QVERIFY2(!found.isEmpty(), name);
+        for (QWidget* w : found)
+            QVERIFY2(w->isVisible(), name);
+    }
 }
 
 // ---- layouts ----
