@@ -1,5 +1,6 @@
 #include "common/IsolatedAppMain.h"
 #include "common/SceneRig.h"
+#include "common/WhenDialogShown.h"
 #include "common/RecordingDeviceUi.h"
 #include "model/ConfigManger.h"
 #include "model/MessagePause.h"
@@ -81,23 +82,6 @@ public:
     QStringList multiPaths;
     QString directory;
 };
-
-// Runs `act` on the next modal dialog whose content is a T, as soon as it is on screen.
-template <typename T>
-void whenShown(std::function<void(Dialog*, T*)> act)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        T* content = dialog ? qobject_cast<T*>(dialog->content()) : nullptr;
-        if (!content || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog, content);
-    });
-    poll->start(10);
-}
 
 QStringList itemTexts(const ComboBox* combo)
 {
@@ -342,7 +326,7 @@ void TestSceneWidgets::saveAsDefaultWithNothingStoredOffersNone()
     prepare({}, 0);
     PresetFiles files;
     QStringList offered;
-    whenShown<SceneSelector>([&](Dialog* dialog, SceneSelector* s) {
+    whenDialogShown<SceneSelector>([&](Dialog* dialog, SceneSelector* s) {
         offered = itemTexts(s->comboBox());
         QCOMPARE(dialog->title(), QStringLiteral("Select a scene ..."));
         QTest::mouseClick(s->findChildren<QPushButton*>().first(), Qt::LeftButton);   // OK
@@ -450,11 +434,11 @@ void TestSceneWidgets::importThroughTheDialogs()
     files.openPaths = {writeFile("seven.dspcfg", 7, distinctScene(7))};
     QString selectorTitle;
     QString filesTitle;
-    whenShown<SceneSelector>([&](Dialog* dialog, SceneSelector* s) {
+    whenDialogShown<SceneSelector>([&](Dialog* dialog, SceneSelector* s) {
         selectorTitle = dialog->title();
         s->comboBox()->setCurrentIndex(1);   // "Scene 2"
         s->doOkBtnClicked();
-        whenShown<SceneFileSelctor>([&](Dialog* d, SceneFileSelctor* f) {
+        whenDialogShown<SceneFileSelctor>([&](Dialog* d, SceneFileSelctor* f) {
             filesTitle = d->title();
             QTest::mouseClick(f->lookupButton(1), Qt::LeftButton);
             QTest::mouseClick(f->okButton(), Qt::LeftButton);
@@ -491,7 +475,7 @@ void TestSceneWidgets::roundTripThroughTheDialogs()
     QVERIFY(m_scene->rig.backend.sceneBytes(2) != before[2]);
 
     files.multiPaths = exported;
-    whenShown<SceneFileSelctor>([&](Dialog* dialog, SceneFileSelctor* f) {
+    whenDialogShown<SceneFileSelctor>([&](Dialog* dialog, SceneFileSelctor* f) {
         QCOMPARE(dialog->title(), QStringLiteral("Select scene files ..."));
         QTest::mouseClick(f->selectButton(), Qt::LeftButton);
         QTest::mouseClick(f->okButton(), Qt::LeftButton);

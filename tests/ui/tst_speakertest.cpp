@@ -1,6 +1,7 @@
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
+#include "common/WhenDialogShown.h"
 #include "model/DelayAlignment.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/DelayProposalBox.h"
@@ -32,17 +33,7 @@ const QColor kBar(147, 21, 246);
 // Runs `act` on the delay question as soon as it is on screen.
 void whenProposalShown(std::function<void(Dialog*, DelayProposalBox*)> act)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        auto* content = dialog ? qobject_cast<DelayProposalBox*>(dialog->content()) : nullptr;
-        if (!content || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        act(dialog, content);
-    });
-    poll->start(10);
+    whenDialogShown<DelayProposalBox>(std::move(act));
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance = 24)
