@@ -3,6 +3,9 @@
 #include <QFrame>
 #include <QSize>
 
+class QHBoxLayout;
+class QPushButton;
+
 // The panel a Dialog hosts. It asks its dialog to close through closeRequest() and tells it
 // through stateChanged() when closable() may have changed.
 class DialogContent : public QFrame
@@ -20,4 +23,8 @@ public:
 signals:
     void closeRequest(int result);
     void stateChanged();
+
+protected:
+    // The dialogs' row of OK and Cancel: both buttons sized alike, centred with a gap between.
+    static QHBoxLayout* okCancelRow(QPushButton* ok, QPushButton* cancel);
 };

@@ -66,16 +66,7 @@ DelayProposalBox::DelayProposalBox(const QList<DelayAlignment::Proposal>& propos
 
     m_okBtn = new QPushButton(this);
     m_cancelBtn = new QPushButton(this);
-    for (QPushButton* button : {m_okBtn, m_cancelBtn}) {
-        button->setFont(UiScale::font(13));
-        button->setFixedSize(UiScale::w(90), UiScale::h(25));
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_okBtn);
-    buttons->addSpacing(UiScale::w(30));
-    buttons->addWidget(m_cancelBtn);
-    buttons->addStretch();
+    QHBoxLayout* buttons = okCancelRow(m_okBtn, m_cancelBtn);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(UiScale::w(16), UiScale::h(6), UiScale::w(16), UiScale::h(12));
