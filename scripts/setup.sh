@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-translations-l10n libqt6svg6-dev
+  qt6-translations-l10n
   libhidapi-dev libudev-dev
   libgl-dev libxkbcommon-dev
   fonts-noto-cjk fonts-dejavu-core
