@@ -5,6 +5,7 @@
 #include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "device/UCharBuffer.h"
+#include "dsp/Limits.h"
 #include "model/ParamEdit.h"
 
 #include <QList>
@@ -25,14 +26,14 @@ class DataManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr double gainMin = -18.0;   // EQ band gain, dB
-    static constexpr double gainMax = 12.0;
-    static constexpr double slopeMin = -48.0;  // crossover slope as a gain, dB/oct
-    static constexpr double slopeMax = 0.0;
-    static constexpr double freqMin = 20.0;    // Hz
-    static constexpr double freqMax = 20000.0;
-    static constexpr double qMin = 0.7;
-    static constexpr double qMax = 9.0;
+    static constexpr double gainMin = dsp::GainMin;   // EQ band gain, dB
+    static constexpr double gainMax = dsp::GainMax;
+    static constexpr double slopeMin = dsp::SlopeMin; // crossover slope as a gain, dB/oct
+    static constexpr double slopeMax = dsp::SlopeMax;
+    static constexpr double freqMin = dsp::FreqMin;   // Hz
+    static constexpr double freqMax = dsp::FreqMax;
+    static constexpr double qMin = dsp::QMin;
+    static constexpr double qMax = dsp::QMax;
     static constexpr double delayMin = 0.0;    // output delay, ms, set in steps of 0.01 ms
     static constexpr double delayMax = 10.0;
     static constexpr double delayStep = 0.01;
