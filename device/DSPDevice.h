@@ -13,9 +13,11 @@
 class CommandQueue;
 class DataTransfer;
 class DspConfig;
+class FirmwareImage;
 class HidDevice;
 class HidWatcher;
 class QTimer;
+struct UpgradeRun;
 
 // The one object through which the tool talks to the processor: owns the HID link, keeps the
 // live parameter image, loads the configuration after every connection, turns transfer
@@ -160,8 +162,24 @@ private:
     // Saves the live configuration and every occupied position as scene files; when that
     // fails the user decides whether to go on. False: stop.
     bool backupBeforeErase();
-    // The upgrade from the confirmed image on: reset into the loader, send, verify, finish.
-    bool runUpgrade(const class FirmwareImage& image);
+    // The steps of a firmware upgrade, in their order.
+    enum class UpgradeStep { Enter, ReadyWait, Image, Verify, Finish };
+    // The upgrade from the confirmed image on, from the given step to the result message: reset
+    // into the loader, wait until it answers, send, verify, finish. A processor that is in its
+    // loader already is taken from the image on.
+    bool runUpgrade(const FirmwareImage& image, UpgradeStep first = UpgradeStep::Enter);
+    // The enter step: the processor is told to restart into its loader; false, with the
+    // message shown, when it refused or is not there.
+    bool enterLoader();
+    // The steps after it; each false when the upgrade stops there (refused, gone, timed out).
+    bool waitLoaderReady(UpgradeRun& run);
+    bool sendImage(UpgradeRun& run);
+    bool verifyImage(UpgradeRun& run);
+    bool finishUpgrade(UpgradeRun& run);
+    // Tells the image size and restarts the watchdog: the image transfer is next.
+    void announceImage(const UpgradeRun& run);
+    // The result and closing messages and the quiet period; whether the processor holds the image.
+    bool endUpgrade(const UpgradeRun& run, bool allDone);
     // Turns a microphone level record into the 64-point spectrum.
     void takeMicLevels(const UCharBuffer& dat);
     // One batch of sweep points into the curve; false when any of them is not ready yet.

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <iterator>
+
 namespace {
 
 constexpr int UpgradeWatchdogMs = 10000;
@@ -170,7 +172,41 @@ bool DSPDevice::firmwareUpgrade()
     return runUpgrade(image);
 }
 
-bool DSPDevice::runUpgrade(const FirmwareImage& image)
+// What the steps of one upgrade share: the image, its summary and the loader's verdict.
+struct UpgradeRun {
+    const FirmwareImage& image;
+    wire::UpgradeSummary summary;
+    wire::UpgradeSummary answer{};
+};
+
+bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
+{
+    const QPointer<DSPDevice> self(this);
+    if (first == UpgradeStep::Enter && (!enterLoader() || !self))
+        return false;
+
+    // The processor now re-enumerates as its loader: the connection follows silently.
+    m_upgrading = true;
+    m_upgradeTimedOut = false;
+    m_upgradeWatchdog->setInterval(g_watchdogMs);
+    m_upgradeWatchdog->start();
+
+    // The steps after the enter step, in their order; each ends with its own checks, and the
+    // first that fails ends the sequence.
+    using Step = bool (DSPDevice::*)(UpgradeRun&);
+    static const Step steps[] = {&DSPDevice::waitLoaderReady, &DSPDevice::sendImage, &DSPDevice::verifyImage,
+                                 &DSPDevice::finishUpgrade};
+    UpgradeRun run{image, image.summary()};
+    bool allDone = true;
+    for (int step = qMax(0, int(first) - 1); step < int(std::size(steps)) && allDone; ++step) {
+        allDone = (this->*steps[step])(run);
+        if (!self)
+            return false;
+    }
+    return endUpgrade(run, allDone);
+}
+
+bool DSPDevice::enterLoader()
 {
     const QPointer<DSPDevice> self(this);
     notice(tr("Prepare for upgrade ..."), false);
@@ -188,109 +224,102 @@ bool DSPDevice::runUpgrade(const FirmwareImage& image)
             notice(tr("Reset DSP failed !"), true);
         return false;
     }
+    return bool(self);
+}
+
+bool DSPDevice::waitLoaderReady(UpgradeRun& run)
+{
+    const QPointer<DSPDevice> self(this);
+    notice(tr("Waiting device ready to upgrade ..."), false);
+    bool ready = true;
+    unsigned char answer[ReadyAnswerSize] = {};
+    // The poll fails when the device goes away (and comes back as the loader); the watchdog
+    // ends the waiting.
+    while (!m_transfer->readData(CmdUpgradeReady, ReadyAnswerSize, answer, false, ReadyPollTimeoutMs)) {
+        if (!self)
+            return false;
+        if (m_upgradeTimedOut) {
+            ready = false;
+            break;
+        }
+        pause(ReadyRetryMs);
+        if (!self)
+            return false;
+    }
     if (!self)
         return false;
+    announceImage(run);
+    return ready;
+}
 
-    // The processor now re-enumerates as its loader: the connection follows silently.
-    m_upgrading = true;
-    m_upgradeTimedOut = false;
-    m_upgradeWatchdog->setInterval(g_watchdogMs);
+void DSPDevice::announceImage(const UpgradeRun& run)
+{
+    notice(tr("Prepare upgrading, app size:%1 ...").arg(run.image.size()), false);
     m_upgradeWatchdog->start();
-    notice(tr("Waiting device ready to upgrade ..."), false);
+}
 
-    bool failed = false;
-    bool sent = false;
-    wire::UpgradeSummary answer{};
-    const wire::UpgradeSummary summary = image.summary();
-    do {
-        unsigned char ready[ReadyAnswerSize] = {};
-        // The poll fails when the device goes away (and comes back as the loader).
-        while (!m_transfer->readData(CmdUpgradeReady, ReadyAnswerSize, ready, false, ReadyPollTimeoutMs)) {
-            if (!self)
-                return false;
-            if (m_upgradeTimedOut) {
-                failed = true;
-                break;
-            }
-            pause(ReadyRetryMs);
-            if (!self)
-                return false;
-        }
-        if (!self)
-            return false;
-        notice(tr("Prepare upgrading, app size:%1 ...").arg(image.size()), false);
-        m_upgradeWatchdog->start();
-        if (failed)
-            break;
+bool DSPDevice::sendImage(UpgradeRun& run)
+{
+    const QPointer<DSPDevice> self(this);
+    pause(BeforeImageMs);
+    if (!self)
+        return false;
+    m_upgradeWatchdog->start();
+    if (!m_device)
+        return false;
+    const bool sent = m_transfer->sendData(CmdUpgradeData, run.image.bytes().constData(), run.image.size(), true,
+                                           ImageTimeoutMs);
+    return self && sent && !m_upgradeTimedOut;
+}
 
-        pause(BeforeImageMs);
-        if (!self)
-            return false;
-        m_upgradeWatchdog->start();
-        if (!m_device) {
-            failed = true;
-            break;
-        }
-        const bool imageSent =
-            m_transfer->sendData(CmdUpgradeData, image.bytes().constData(), image.size(), true, ImageTimeoutMs);
-        if (!self)
-            return false;
-        if (!imageSent) {
-            failed = true;
-            break;
-        }
-        if (m_upgradeTimedOut)
-            break;
+bool DSPDevice::verifyImage(UpgradeRun& run)
+{
+    const QPointer<DSPDevice> self(this);
+    pause(BeforeVerifyMs);
+    if (!self)
+        return false;
+    m_upgradeWatchdog->start();
+    const bool verified = m_transfer->query(CmdUpgradeVerify, &run.summary, int(sizeof run.summary),
+                                            int(sizeof run.answer), &run.answer, false, VerifyTimeoutMs);
+    return self && verified && !m_upgradeTimedOut;
+}
 
-        pause(BeforeVerifyMs);
-        if (!self)
-            return false;
-        m_upgradeWatchdog->start();
-        const bool verified = m_transfer->query(CmdUpgradeVerify, &summary, int(sizeof summary), int(sizeof answer),
-                                                &answer, false, VerifyTimeoutMs);
-        if (!self)
-            return false;
-        // Unlike the loader's silence, a refused step is a failure the user is told about.
-        if (!verified || m_upgradeTimedOut) {
-            failed = !m_upgradeTimedOut;
-            break;
-        }
+bool DSPDevice::finishUpgrade(UpgradeRun& run)
+{
+    const QPointer<DSPDevice> self(this);
+    pause(BeforeFinishMs);
+    if (!self)
+        return false;
+    m_upgradeWatchdog->start();
+    const bool finished = execCommand(CmdUpgradeFinish, &run.summary, int(sizeof run.summary));
+    return self && finished && !m_upgradeTimedOut;
+}
 
-        pause(BeforeFinishMs);
-        if (!self)
-            return false;
-        m_upgradeWatchdog->start();
-        const bool finished = execCommand(CmdUpgradeFinish, &summary, int(sizeof summary));
-        if (!self)
-            return false;
-        if (!finished || m_upgradeTimedOut) {
-            failed = !m_upgradeTimedOut;
-            break;
-        }
-        sent = true;
-    } while (false);
-
+bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
+{
     // A processor that received a different image has not been upgraded.
     bool upgraded = false;
-    if (sent) {
-        if (answer.checksum == summary.checksum) {
+    if (allDone) {
+        if (run.answer.checksum == run.summary.checksum) {
             upgraded = true;
             notice(tr("Upgrade success!"), true);
         } else {
             notice(tr("Upgrade failed, recived crc(%1), need(%2) !")
-                       .arg(qint32(answer.checksum))
-                       .arg(qint32(summary.checksum)),
+                       .arg(qint32(run.answer.checksum))
+                       .arg(qint32(run.summary.checksum)),
                    true);
         }
     }
+    // A step that stopped was either refused or overtaken by the watchdog.
     if (m_upgradeTimedOut)
         notice(tr("Upgrade timeout, please re-plug the USB, and then try again!"), true);
-    else if (failed)
+    else if (!allDone)
         notice(tr("Upgrade failed, please re-plug the USB, and then try again!"), true);
 
     m_upgrading = false;
     m_upgradeTimedOut = false;
     m_upgradeWatchdog->stop();
+    const QPointer<DSPDevice> self(this);
     pause(QuietAfterUpgradeMs);
     return upgraded && self;
 }

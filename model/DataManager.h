@@ -2,6 +2,8 @@
 
 #include "device/CmdCode.h"
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
+#include "device/ProcessorModels.h"
 #include "device/UCharBuffer.h"
 #include "dsp/Limits.h"
 #include "model/ParamEdit.h"
@@ -48,9 +50,23 @@ public:
     static DataManager* instance();
 
     DSPDevice* device() const { return m_device; }
+    // The processor model being tuned: every per-model fact (slopes and families offered,
+    // subwoofer outputs, names) is asked of it. Until the shell names the chosen model it is
+    // the first model with the device's channel counts.
+    const ProcessorModel& model() const { return *m_model; }
+    void setModel(const ProcessorModel* model);
     int outputCount() const { return m_channels.size(); }
     // The model's analogue inputs (4, 6 or 8); 0 without a device.
     int inputCount() const { return m_device ? m_device->inputCount() : 0; }
+
+    // ---- connection ----
+    bool isConnected() const;
+    // False while the connected processor leaves requests unanswered.
+    bool isResponding() const;
+    // "DSP Version: " then the model and firmware version, or "disconnected".
+    QString versionText() const;
+    // The identity code in the configuration read from the processor; 0 before any.
+    quint32 connectedModelCode() const;
 
     // ---- channels, selection and EQ set ----
     const QList<OutputChannel*>& outputChannels() const { return m_channels; }
@@ -87,6 +103,17 @@ public:
     void setEqBypass(int chn, bool bypassed);
 
     // ---- input source, mixing, volumes ----
+    // The sources, by the code the processor keeps.
+    enum InputSource {
+        HighIn = DspConfig::HighIn,
+        LowIn = DspConfig::LowIn,
+        Bluetooth = DspConfig::Bluetooth,
+        Spdif = DspConfig::Spdif,
+        Dsd = DspConfig::Dsd,
+    };
+    // A digital source plays a left and a right input; the analogue ones every input.
+    static bool isStereoSource(int src) { return DspConfig::isStereoSource(src); }
+    static bool isStereoPairInput(int src, int input) { return DspConfig::isStereoPairInput(src, input); }
     int inputSource() const;
     void setInputSource(int src);
     double mixLevel(int chn, int input) const;
@@ -160,6 +187,9 @@ signals:
     // loaded, factory reset, firmware upgrade, processor connected): earlier edits can no
     // longer be taken back.
     void paramsReplaced();
+    // The processor came or went, or stopped or started answering.
+    void connectStateChanged();
+    void respondingChanged();
 
 public slots:
     void doDspParaLoaded();
@@ -193,6 +223,7 @@ private:
     QList<OutputChannel*> m_channels;
     QList<OutputChannel*> m_eqChannels;
     QPointer<DSPDevice> m_device;
+    const ProcessorModel* m_model = nullptr;
     OutputChannel* m_selected = nullptr;
     int m_eqType = Peq;
     QVector<ImagePiece> m_pieces;

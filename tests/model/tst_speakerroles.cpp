@@ -1,8 +1,12 @@
 #include "common/ModelRig.h"
+#include "device/ProcessorModels.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <numeric>
 
 // The speaker-role table and the output channel objects that read through the facade.
 class TestSpeakerRoles : public QObject
@@ -13,6 +17,9 @@ private slots:
     void roleTable_data();
     void roleTable();
     void menuOrder();
+    void tableCodesAreUniqueAndInRange();
+    void roleCrossoversSuitEveryModel_data();
+    void roleCrossoversSuitEveryModel();
     void channelsReadThroughTheFacade();
 };
 
@@ -82,6 +89,82 @@ void TestSpeakerRoles::menuOrder()
     QCOMPARE(labels, (QStringList{"NOTUSED", "FL FULL", "FR FULL", "FL TW", "FR TW", "FL MR", "FR MR",
                                   "FL WF", "FR WF", "CENTER1", "CENTER2", "RL TW", "RR TW", "RL MR",
                                   "RR MR", "RL FULL", "RR FULL", "RL WF", "RR WF", "SUB1", "SUB2"}));
+}
+
+void TestSpeakerRoles::tableCodesAreUniqueAndInRange()
+{
+    // Each entry sits at its own code, so the codes are unique and run 0 .. Count - 1.
+    QSet<QString> labels;
+    for (int code = 0; code < SpeakerRoles::Count; ++code) {
+        const SpeakerRoles::Role& role = SpeakerRoles::role(code);
+        QCOMPARE(role.code, code);
+        QVERIFY2(role.label && role.label[0], qPrintable(QString::number(code)));
+        labels.insert(SpeakerRoles::label(code));
+        // Crossover corners inside the processor's range, the high-pass below the low-pass.
+        QVERIFY(role.highPassHz >= 20 && role.highPassHz <= 20000);
+        QVERIFY(role.lowPassHz >= 20 && role.lowPassHz <= 20000);
+        QVERIFY2(role.highPassHz < role.lowPassHz, role.label);
+    }
+    QCOMPARE(labels.size(), SpeakerRoles::Count);
+    for (int code : {SpeakerRoles::NotUsed, SpeakerRoles::Sub1, SpeakerRoles::Sub2})
+        QVERIFY(SpeakerRoles::isRole(code));
+    QVERIFY(!SpeakerRoles::isRole(SpeakerRoles::Count));
+
+    // The menu offers every role once.
+    QVector<int> menu = SpeakerRoles::menuOrder();
+    std::sort(menu.begin(), menu.end());
+    QVector<int> all(SpeakerRoles::Count);
+    std::iota(all.begin(), all.end(), 0);
+    QCOMPARE(menu, all);
+}
+
+void TestSpeakerRoles::roleCrossoversSuitEveryModel_data()
+{
+    QTest::addColumn<int>("type");
+    for (int type = 0; processorModel(type); ++type)
+        QTest::newRow(qPrintable(QStringLiteral("type %1").arg(type))) << type;
+}
+
+// A role brings its crossover to any model: every filter it switches on goes out with a slope
+// and a family the model offers, at the role's corner frequency.
+void TestSpeakerRoles::roleCrossoversSuitEveryModel()
+{
+    QFETCH(int, type);
+    const ProcessorModel* model = processorModel(type);
+    QVERIFY(model && model->outputs > 0);
+    ModelRig rig(model->inputs, model->outputs, true);
+    QVERIFY(rig.waitLoaded());
+    QVERIFY(rig.reset());
+
+    const int last = model->outputs - 1;
+    for (int code = 0; code < SpeakerRoles::Count; ++code) {
+        rig.data->applySpeakerType(last, code, 0);
+        const QList<RecordedReport> highPass = rig.sent(CmdSetHighPass);
+        const QList<RecordedReport> lowPass = rig.sent(CmdSetLowPass);
+        QCOMPARE(highPass.size(), 1);
+        QCOMPARE(lowPass.size(), 1);
+        const struct {
+            wire::BandRecord record;
+            bool on;
+            int hz;
+        } filters[] = {
+            {highPass.first().as<wire::BandRecord>(), SpeakerRoles::highPassOn(code), SpeakerRoles::highPassFrequency(code)},
+            {lowPass.first().as<wire::BandRecord>(), SpeakerRoles::lowPassOn(code), SpeakerRoles::lowPassFrequency(code)},
+        };
+        for (const auto& filter : filters) {
+            const QString what = QStringLiteral("%1 on %2: band %3").arg(SpeakerRoles::label(code), QLatin1String(model->name))
+                                     .arg(filter.record.band);
+            QCOMPARE(filter.record.channel, quint32(last));
+            QCOMPARE(int(filter.record.frequency), filter.hz);
+            const int order = int(filter.record.order);
+            QCOMPARE(order > 0, filter.on);
+            if (filter.on) {
+                QVERIFY2(model->offersSlope(order), qPrintable(what));
+                QVERIFY2(model->offersFamily(DspConfig::crossoverTypeFromQ(filter.record.q)), qPrintable(what));
+            }
+        }
+        rig.backend.recorder().clear();
+    }
 }
 
 void TestSpeakerRoles::channelsReadThroughTheFacade()
