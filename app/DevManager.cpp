@@ -1,6 +1,7 @@
 #include "app/DevManager.h"
 
 #include "device/ProcessorModels.h"
+#include "model/DataManager.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void DevManager::setDevType(int type)
     if (const ProcessorModel* model = processorModel(type)) {
         m_inputCount = model->inputs;
         m_outputCount = model->outputs;
+        // The facade answers the pages' questions about the model from now on.
+        if (DataManager* dm = DataManager::instance())
+            dm->setModel(model);
     }
     emit DspDevChanged();
 }

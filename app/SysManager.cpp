@@ -15,6 +15,7 @@
 #include "vproc/DemoMode.h"
 #include "widgets/KeyControler.h"
 #include "widgets/MsgBoxDeviceUi.h"
+#include "widgets/ScaleService.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,10 @@ SysManager::SysManager(QObject* parent)
     : QObject(parent)
 {
     g_sysManager = this;
+    // A new manager starts from the design size, whatever an earlier one had laid out.
+    ScaleService* scale = ScaleService::instance();
+    scale->reset();
+    connect(scale, &ScaleService::windowRatioChanged, this, &SysManager::windowRatioChanged);
 
     DevManager* devManager = DevManager::instance();
     if (!devManager)
@@ -69,8 +74,11 @@ SysManager::SysManager(QObject* parent)
 
 SysManager::~SysManager()
 {
-    if (g_sysManager == this)
+    if (g_sysManager == this) {
         g_sysManager = nullptr;
+        disconnect(ScaleService::instance(), nullptr, this, nullptr);
+        ScaleService::instance()->reset();
+    }
 }
 
 SysManager* SysManager::instance()
@@ -78,14 +86,29 @@ SysManager* SysManager::instance()
     return g_sysManager;
 }
 
+const QFont& SysManager::baseFont() const
+{
+    return ScaleService::instance()->baseFont();
+}
+
+double SysManager::widthRatio() const
+{
+    return ScaleService::instance()->widthRatio();
+}
+
+double SysManager::heightRatio() const
+{
+    return ScaleService::instance()->heightRatio();
+}
+
+double SysManager::minRatio() const
+{
+    return ScaleService::instance()->minRatio();
+}
+
 void SysManager::setWindowRatio(double width, double height, double min)
 {
-    if (width == m_widthRatio && height == m_heightRatio && min == m_minRatio)
-        return;
-    m_widthRatio = width;
-    m_heightRatio = height;
-    m_minRatio = min;
-    emit windowRatioChanged();
+    ScaleService::instance()->setWindowRatio(width, height, min);
 }
 
 void SysManager::init()
@@ -95,8 +118,10 @@ void SysManager::init()
 
     qApp->setStyleSheet(readStyleSheets());
 
-    m_baseFont.setFamily(baseFontFamily());
-    m_baseFont.setPixelSize(14);
+    QFont baseFont;
+    baseFont.setFamily(baseFontFamily());
+    baseFont.setPixelSize(14);
+    ScaleService::instance()->setBaseFont(baseFont);
 
     // The long-lived objects, in dependency order; each is created only once.
     if (!ConfigManger::instance())
@@ -115,6 +140,7 @@ void SysManager::init()
         new MementoManager(model->outputCount(), model->inputCount(), this);
     if (!DataManager::instance()) {
         new DataManager(DSPDevice::instance(), this);
+        DataManager::instance()->setModel(processorModel(model->devType()));
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.

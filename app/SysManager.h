@@ -5,9 +5,9 @@
 
 class QTranslator;
 
-// The application-wide manager: the base font, the window scale ratios that every widget
-// applies to its design sizes, the translator, and the start-up sequence that builds the
-// long-lived objects once the user has chosen the processor model.
+// The application-wide manager: owner of the base font and the window scale ratios (kept in the
+// widgets' ScaleService, which every widget reads), the translator, and the start-up sequence
+// that builds the long-lived objects once the user has chosen the processor model.
 class SysManager : public QObject
 {
     Q_OBJECT
@@ -20,12 +20,12 @@ public:
     static SysManager* instance();
 
     // The shared font; widgets copy it and set their own pixel size.
-    const QFont& baseFont() const { return m_baseFont; }
+    const QFont& baseFont() const;
 
     // The main window's size over its 1169 x 750 design size, and the smaller of the two.
-    double widthRatio() const { return m_widthRatio; }
-    double heightRatio() const { return m_heightRatio; }
-    double minRatio() const { return m_minRatio; }
+    double widthRatio() const;
+    double heightRatio() const;
+    double minRatio() const;
     // Stores the ratios and emits windowRatioChanged() when any of them differs.
     void setWindowRatio(double width, double height, double min);
 
@@ -42,9 +42,5 @@ public slots:
     void init();
 
 private:
-    QFont m_baseFont;
-    double m_widthRatio = 1.0;
-    double m_heightRatio = 1.0;
-    double m_minRatio = 1.0;
     QTranslator* m_translator = nullptr;
 };

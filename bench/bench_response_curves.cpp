@@ -3,6 +3,7 @@
 // set of twelve curves, next to a baseline measured in the same run: the same curves evaluated
 // column by column with a plain cosine for every column, the direct reading of the drawing rules.
 
+#include "common/ClassicReference.h"
 #include "eq/ResponseMath.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace response;
+using classicref::columnRule;
 
 namespace {
 
@@ -34,45 +36,6 @@ std::vector<Elements> busyTuning(bool wideBands)
         e[LowPass] = {-6.0 * (1 + (c + 3) % 8), double(float(0.70710677 + 0.013 * ((c + 1) % 3))), 20000 - 1500 * c, double(1 + (c + 3) % 8)};
     }
     return channels;
-}
-
-// The drawing rules read literally: every column of every element through std::cos.
-void columnRule(const Geometry& g, const Elements& elements, std::vector<double>* out)
-{
-    const int n = g.pointCount();
-    const double y0 = g.zeroRow;
-    out->assign(size_t(n), y0);
-    double* rows = out->data();
-    const double w = 2.26 * (g.column(20000) - g.column(20));
-    for (int j : {HighPass, LowPass}) {
-        const Element& e = elements[size_t(j)];
-        if (e.order == 0.0)
-            continue;
-        const double d = kneeDivisor(e.q);
-        const double xf = g.column(e.frequency);
-        const double a = (g.row(-e.gain) - y0) / (1.0 - std::cos(TwoPi / d));
-        const double origin = j == HighPass ? xf + w / d - w : xf - w / d;
-        const double lo = j == HighPass ? TwoPi / 2 : 0.0;
-        for (int i = 0; i < n; ++i) {
-            const double phi = (g.curveLeft + i - origin) * (TwoPi / w);
-            if (phi >= lo && phi <= TwoPi)
-                rows[i] += a * (std::cos(phi) - 1.0);
-        }
-    }
-    for (int b = 0; b < EqBandCount; ++b) {
-        const Element& e = elements[size_t(b)];
-        const double h = (y0 - g.row(e.gain)) / 2.0;
-        const double f = e.frequency;
-        const double xl = g.column(f - 0.5 * f / e.q);
-        const double xr = 2 * g.column(f) - xl;
-        const double k = TwoPi / (xr - xl);
-        for (int x = int(xl); x < xr; ++x) {
-            const int i = x - g.curveLeft;
-            const double phi = (x - xl) * k;
-            if (i > 0 && i < n - 1 && phi >= 0 && phi <= TwoPi)
-                rows[i] += h * (std::cos(phi) - 1.0);
-        }
-    }
 }
 
 struct Figures {

@@ -23,7 +23,17 @@ struct Options {
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
     QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the status as JSON (status).")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, response).")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
+                            QStringLiteral("HZ")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Highest frequency (response; 20000 unless given)."),
+                          QStringLiteral("HZ")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("How many log-spaced frequencies (response; 200 unless given)."),
+                              QStringLiteral("N")};
+    QCommandLineOption sum{QStringLiteral("sum"),
+                           QStringLiteral("The acoustic sum of these channels instead of one (response)."),
+                           QStringLiteral("CH1,CH3")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress lines.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show the link's log and notices on stderr.")};
     // Test hooks for the virtual processor, left out of the help.
@@ -50,6 +60,12 @@ struct Options {
             parser.addOption(yes);
         if (!command || command->takesJson)
             parser.addOption(json);
+        if (!command || command->takesRange) {
+            parser.addOption(from);
+            parser.addOption(to);
+            parser.addOption(points);
+            parser.addOption(sum);
+        }
         parser.addOption(quiet);
         parser.addOption(verbose);
         parser.addOption(demoModel);
@@ -138,11 +154,23 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
 
     request->command = QLatin1String(command->name);
     request->args = positional.mid(1);
-    if (request->args.size() != command->argCount)
+    if (command->argCount >= 0 && request->args.size() != command->argCount)
         return Outcome::failure(ExitUsage, QStringLiteral("usage: tuvo-cli %1 %2 (see tuvo-cli %1 --help)")
                                                .arg(QLatin1String(command->name), QLatin1String(command->synopsis)));
     if (parser.isSet(options.json) && !command->takesJson)
-        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to status only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to status and response only"));
+    const bool rangeGiven = parser.isSet(options.from) || parser.isSet(options.to) || parser.isSet(options.points)
+        || parser.isSet(options.sum);
+    if (rangeGiven && !command->takesRange)
+        return Outcome::failure(ExitUsage, QStringLiteral("--from, --to, --points and --sum apply to response only"));
+    if (command->takesRange) {
+        const Outcome range = parseResponseRange(parser.isSet(options.from) ? parser.value(options.from) : QString(),
+                                                 parser.isSet(options.to) ? parser.value(options.to) : QString(),
+                                                 parser.isSet(options.points) ? parser.value(options.points) : QString(),
+                                                 parser.isSet(options.sum), parser.value(options.sum), &request->range);
+        if (!range.ok())
+            return range;
+    }
     if (parser.isSet(options.yes) && !command->takesYes)
         return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore only"));
 

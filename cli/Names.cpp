@@ -5,7 +5,6 @@
 namespace {
 
 const char* const kSources[] = {"HIGH-IN", "LOW-IN", "BT", "SPDIF", "DSD"};
-constexpr int SelectableModels = 4;   // types 0..3; type 4 has no name yet
 
 } // namespace
 
@@ -35,10 +34,9 @@ QStringList sourceNames()
 
 int modelType(const QString& name)
 {
-    for (int type = 0; type < SelectableModels; ++type) {
-        const ProcessorModel* model = processorModel(type);
-        if (model && name.compare(QLatin1String(model->name), Qt::CaseInsensitive) == 0)
-            return type;
+    for (const ProcessorModel* model : namedSelectableModels()) {
+        if (name.compare(QLatin1String(model->name), Qt::CaseInsensitive) == 0)
+            return model->type;
     }
     return -1;
 }
@@ -46,8 +44,8 @@ int modelType(const QString& name)
 QStringList modelNames()
 {
     QStringList list;
-    for (int type = 0; type < SelectableModels; ++type)
-        list << QString::fromLatin1(processorModel(type)->name);
+    for (const ProcessorModel* model : namedSelectableModels())
+        list << QString::fromLatin1(model->name);
     return list;
 }
 

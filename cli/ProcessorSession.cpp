@@ -189,7 +189,7 @@ Outcome ProcessorSession::checkModel(const ProcessorModel** model) const
 {
     const quint32 identity = m_device->params().modelCode();
     const ProcessorModel* connected = processorModelForWord(identity);
-    if (!connected || connected->type < 0 || connected->type > 3) {
+    if (!connected || !connected->isSelectable() || !connected->isNamed()) {
         return Outcome::failure(ExitWrongModel,
                                 QStringLiteral("Wrong model: the processor reports \"%1\" (identity 0x%2), which is not "
                                                "a model this tool tunes (%3).")

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QStringView>
 #include <QtGlobal>
+
+#include <vector>
 
 // The processor on its USB cable, whatever the model.
 constexpr quint16 ProcessorVendorId = 0x2018;
@@ -15,8 +18,9 @@ constexpr quint8 EvenSlopes = 0xAA;       // 12, 24, 36, 48 dB/oct
 constexpr quint8 AllFamilies = 0x07;
 constexpr quint8 ButterworthOnly = 0x01;
 
-// What the tool knows of one processor model. Models the user can choose at start-up carry a
-// model type and their channel counts; the others are only named in the version text.
+// Every fact the tool knows of one processor model; nothing elsewhere keys on a model type or
+// a channel count. Models the user can choose at start-up carry a model type and their channel
+// counts; the others are only named in the version text.
 struct ProcessorModel {
     const char* name;        // as the version text and the model choice show it; empty for none
     quint32 modelWord;       // the identity code its processor reports in the image; 0 for none
@@ -26,9 +30,26 @@ struct ProcessorModel {
     int panelPosition;       // its picture on the model choice (0-based), -1 when not offered
     quint8 slopes;           // crossover slopes it offers
     quint8 families;         // crossover families it offers
+    int subwooferOutputs;    // how many of the last outputs can be switched to a subwoofer
+    // What the user is told when this model is connected while another one was chosen; the
+    // chosen model's name follows it. A catalogue entry of the main window; null for a model
+    // that cannot be chosen.
+    const char* mismatchText;
 
-    bool offersSlope(int order) const { return order >= 1 && order <= 8 && (slopes >> (order - 1)) & 1; }
-    bool offersFamily(int family) const { return family >= 0 && family <= 2 && (families >> family) & 1; }
+    constexpr bool isSelectable() const { return type >= 0; }
+    constexpr bool isNamed() const { return name[0] != '\0'; }
+    // The lowest slope order it offers (1 = 6 dB/oct), 0 when it offers none.
+    constexpr int lowestOrder() const
+    {
+        for (int order = 1; order <= 8; ++order) {
+            if (offersSlope(order))
+                return order;
+        }
+        return 0;
+    }
+
+    constexpr bool offersSlope(int order) const { return order >= 1 && order <= 8 && (slopes >> (order - 1)) & 1; }
+    constexpr bool offersFamily(int family) const { return family >= 0 && family <= 2 && (families >> family) & 1; }
 };
 
 // The model of a type 0..4, null for any other. Type 4 (8 inputs, 12 outputs) has no name
@@ -36,8 +57,15 @@ struct ProcessorModel {
 const ProcessorModel* processorModel(int type);
 // The model whose processor reports this identity code; null for an unknown or zero code.
 const ProcessorModel* processorModelForWord(quint32 modelWord);
+// The first selectable model with these channel counts; null when none has them.
+const ProcessorModel* processorModelForCounts(int inputs, int outputs);
 // The model offered at a picture of the model choice (0-based); null where none is offered.
 const ProcessorModel* processorModelAtPosition(int position);
 // The model name the version text shows for an identity code: the family name for a code
 // no model of this table reports.
 const char* processorModelName(quint32 modelWord);
+// The models the user can choose that have a name, by type: the ones a processor on the cable
+// can be checked against.
+std::vector<const ProcessorModel*> namedSelectableModels();
+// Whether a processor's version text names a model of this family at all.
+bool isFamilyVersionText(QStringView versionText);

@@ -1,7 +1,5 @@
 #include "eq/CrossOverBox.h"
 
-#include "app/DevManager.h"
-#include "app/SysManager.h"
 #include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "model/DataManager.h"
@@ -9,6 +7,7 @@
 #include "model/OutputChannel.h"
 #include "widgets/ComboBox.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -29,12 +28,11 @@ QString tr20(const char* text)
     return QCoreApplication::translate("CrossOverBox_Style20", text);
 }
 
-// The families the chosen model offers; every family when no model is chosen.
+// The families the model offers; every family without a facade.
 quint8 offeredFamilies()
 {
-    const DevManager* dev = DevManager::instance();
-    const ProcessorModel* model = dev ? processorModel(dev->devType()) : nullptr;
-    return model ? model->families : AllFamilies;
+    const DataManager* dm = DataManager::instance();
+    return dm ? dm->model().families : AllFamilies;
 }
 
 } // namespace
@@ -64,8 +62,7 @@ CrossOverBox::CrossOverBox(QWidget* parent)
         connect(mm, &MementoManager::saveNorMem, this, &CrossOverBox::saveNormalMem);
         connect(mm, &MementoManager::saveSubMem, this, &CrossOverBox::saveSubMem);
     }
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &CrossOverBox::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &CrossOverBox::resizeContents);
 
     resizeContents();
     syncDisplay();

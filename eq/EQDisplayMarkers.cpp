@@ -1,6 +1,6 @@
 #include "eq/EQDisplayMarkers.h"
 
-#include "app/SysManager.h"
+#include "widgets/ScaleService.h"
 
 #include <cmath>
 
@@ -8,12 +8,11 @@ namespace eqdisplay {
 
 Ratios Ratios::current()
 {
+    const ScaleService* scale = ScaleService::instance();
     Ratios r;
-    if (const SysManager* sys = SysManager::instance()) {
-        r.rx = sys->widthRatio();
-        r.ry = sys->heightRatio();
-        r.rm = sys->minRatio();
-    }
+    r.rx = scale->widthRatio();
+    r.ry = scale->heightRatio();
+    r.rm = scale->minRatio();
     return r;
 }
 

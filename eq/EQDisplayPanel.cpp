@@ -1,7 +1,6 @@
 #include "eq/EQDisplayPanel.h"
 
-#include "app/DevManager.h"
-#include "app/SysManager.h"
+#include "widgets/ScaleService.h"
 #include "eq/ChannelResponse.h"
 #include "eq/EQDisplayPainter.h"
 #include "model/DataManager.h"
@@ -23,8 +22,6 @@ constexpr double QStep = 0.1;
 
 int outputCount()
 {
-    if (const DevManager* dev = DevManager::instance())
-        return dev->outputCount();
     const DataManager* dm = DataManager::instance();
     return dm ? dm->outputCount() : 0;
 }
@@ -82,7 +79,7 @@ void EQDisplayPanel::resizeContents()
 {
     m_ratios = eqdisplay::Ratios::current();
     setMinimumHeight(int(226 * m_ratios.ry));
-    QFont f = SysManager::instance() ? SysManager::instance()->baseFont() : font();
+    QFont f = ScaleService::instance()->baseFont();
     f.setPixelSize(std::max(1, int(11 * m_ratios.rm)));
     setFont(f);
     updateGeometryTable();

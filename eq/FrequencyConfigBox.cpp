@@ -1,13 +1,12 @@
 #include "eq/FrequencyConfigBox.h"
 
-#include "app/DevManager.h"
-#include "app/SysManager.h"
 #include "device/ProcessorModels.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/Knob.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -39,17 +38,11 @@ double log2Of(double f)
     return std::log(f) / std::log(2.0);
 }
 
-// The slopes the chosen model offers; every slope when no model is chosen.
-const ProcessorModel* chosenModel()
-{
-    const DevManager* dev = DevManager::instance();
-    return dev ? processorModel(dev->devType()) : nullptr;
-}
-
+// The slopes the model offers; every slope without a facade.
 bool offersOrder(int order)
 {
-    const ProcessorModel* model = chosenModel();
-    return model ? model->offersSlope(order) : true;
+    const DataManager* dm = DataManager::instance();
+    return dm ? dm->model().offersSlope(order) : true;
 }
 
 } // namespace
@@ -82,8 +75,7 @@ FrequencyConfigBox::FrequencyConfigBox(QWidget* parent)
         connect(dm, &DataManager::dspParamLoaded, this, &FrequencyConfigBox::syncDisplay);
         connect(dm, &DataManager::speakerTypeChanged, this, &FrequencyConfigBox::doSpeakerTypeChanged);
     }
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &FrequencyConfigBox::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &FrequencyConfigBox::resizeContents);
     resizeContents();
 }
 

@@ -1,326 +1,39 @@
 #include "eq/ResponseMath.h"
 
-#include "model/DataManager.h"
-
-#include <algorithm>
-#include <cmath>
-
 namespace response {
 
 namespace {
 
-const double Ln2 = std::log(2.0);
-// Octaves from 1 Hz to the top of the axis: the axis is scaled so 20 kHz lands on the last column.
-const double OctavesTo20k = std::log(DataManager::freqMax) / Ln2;
-// The gain that sits on the plot's nominal bottom row.
-const int GainRef = int(DataManager::gainMin);
-// The family code is written as a 32-bit float; read it back with the same precision.
-const double FamilyBase = double(float(0.70710677));
-const double FamilyStep = double(float(0.013));
-// The crossover shapes are a cosine this many times wider than the 20 Hz - 20 kHz span.
-constexpr double FilterWidthFactor = 2.26;
-// A band gain or slope beyond this is a damaged value; it is drawn at this size.
-constexpr double GainLimit = 200.0;
-// How many steps the cosine walk takes before it is seeded afresh, so rounding cannot build up.
-constexpr int ReseedSteps = 64;
-
-int toward0(double v) { return int(v); }   // pixel positions truncate toward zero
-
-// cos(start + n * step) for n = 0, 1, 2 ... in turn, by rotating a unit vector: two
-// multiplications and two additions a column instead of a cosine.
-class CosineWalk
+// One point per column from the first, at the given rows.
+QPolygonF polyline(int first, const std::vector<double>& rows)
 {
-public:
-    CosineWalk(double start, double step)
-        : m_start(start), m_step(step), m_cosStep(std::cos(step)), m_sinStep(std::sin(step))
-    {
-    }
-
-    double next()
-    {
-        if (m_left == 0)
-            seed();
-        const double c = m_cos;
-        const double rotated = m_cos * m_cosStep - m_sin * m_sinStep;
-        m_sin = m_sin * m_cosStep + m_cos * m_sinStep;
-        m_cos = rotated;
-        ++m_n;
-        --m_left;
-        return c;
-    }
-
-private:
-    void seed()
-    {
-        const double a = m_start + m_n * m_step;
-        m_cos = std::cos(a);
-        m_sin = std::sin(a);
-        m_left = ReseedSteps;
-    }
-
-    double m_start, m_step, m_cosStep, m_sinStep;
-    double m_cos = 1.0, m_sin = 0.0;
-    int m_n = 0;
-    int m_left = 0;
-};
-
-// The columns X in [lo, hi] whose phase (X - origin) * step lies in [phiLo, phiHi], as
-// [*first, *last]; the phase is evaluated exactly as the shapes evaluate it, so the ends agree
-// with a column-by-column test. step > 0. Empty when *first > *last.
-void phaseRange(double origin, double step, double phiLo, double phiHi, int lo, int hi,
-                int* first, int* last)
-{
-    const auto phase = [&](int x) { return (x - origin) * step; };
-    const auto toColumn = [&](double v) {
-        return int(std::clamp(v, double(lo) - 1.0, double(hi) + 1.0));
-    };
-    int a = toColumn(std::ceil(origin + phiLo / step));
-    while (a > lo && phase(a - 1) >= phiLo)
-        --a;
-    while (a <= hi && phase(a) < phiLo)
-        ++a;
-    int b = toColumn(std::floor(origin + phiHi / step));
-    while (b < hi && phase(b + 1) <= phiHi)
-        ++b;
-    while (b >= lo && phase(b) > phiHi)
-        --b;
-    *first = std::max(a, lo);
-    *last = std::min(b, hi);
-}
-
-bool usable(double v) { return std::isfinite(v); }
-
-double boundedGain(double dB) { return std::clamp(dB, -GainLimit, GainLimit); }
-
-// The half height of an EQ band in pixels (negative for a cut).
-double bandHalfHeight(const Geometry& g, double gain)
-{
-    return (g.zeroRow - g.row(boundedGain(gain))) / 2.0;
-}
-
-// An EQ band's constants.
-struct BandWalk {
-    BandSpan span;
-    double half = 0.0;
-    double step = 0.0;   // phase per column
-};
-
-bool prepareBand(const Geometry& g, const Element& e, BandWalk* w)
-{
-    if (!usable(e.gain) || !bandSpan(g, e.frequency, e.q, &w->span))
-        return false;
-    w->half = bandHalfHeight(g, e.gain);
-    w->step = TwoPi / (w->span.right - w->span.left);
-    return usable(w->step) && w->step > 0.0;
-}
-
-// The crossover shape's constants for one element.
-struct FilterWalk {
-    double origin = 0.0;   // the column where the phase is 0
-    double step = 0.0;     // phase per column
-    double amplitude = 0.0;
-    double phiLo = 0.0, phiHi = 0.0;
-};
-
-bool prepareFilter(const Geometry& g, const Element& e, int element, FilterWalk* w)
-{
-    if (e.frequency <= 0 || !usable(e.gain))
-        return false;
-    const double width = FilterWidthFactor * (g.column(DataManager::freqMax) - g.column(DataManager::freqMin));
-    if (!(width > 0.0))
-        return false;
-    const int d = kneeDivisor(e.q);
-    const double corner = g.column(e.frequency);
-    w->step = TwoPi / width;
-    w->amplitude = (g.row(-boundedGain(e.gain)) - g.zeroRow) / (1.0 - std::cos(TwoPi / d));
-    if (element == HighPass) {
-        const double zeroColumn = corner + width / d;
-        w->origin = zeroColumn - width;
-        w->phiLo = TwoPi / 2.0;   // only the rising half of the cosine
-        w->phiHi = TwoPi;
-    } else {
-        w->origin = corner - width / d;
-        w->phiLo = 0.0;
-        w->phiHi = TwoPi;
-    }
-    return true;
-}
-
-// Adds the filter's offsets to rows (one per curve column).
-void addFilter(const Geometry& g, const FilterWalk& w, double* rows)
-{
-    int first = 0, last = -1;
-    phaseRange(w.origin, w.step, w.phiLo, w.phiHi, g.curveLeft, g.curveRight, &first, &last);
-    CosineWalk cosine((first - w.origin) * w.step, w.step);
-    for (int x = first; x <= last; ++x)
-        rows[x - g.curveLeft] += w.amplitude * (cosine.next() - 1.0);
-}
-
-// Adds the band's offsets from the zero row to rows[X - base] for the columns X in [lo, hi]
-// that the band covers.
-void addBand(const BandWalk& w, int lo, int hi, int base, double* rows)
-{
-    // Columns from toward0(left) while left of the right end.
-    const int end = int(std::clamp(std::ceil(w.span.right) - 1.0, double(lo) - 1.0, double(hi)));
-    const int start = int(std::clamp(w.span.left, double(lo), double(hi) + 1.0));
-    int first = 0, last = -1;
-    phaseRange(w.span.left, w.step, 0.0, TwoPi, std::max(lo, start), end, &first, &last);
-    CosineWalk cosine((first - w.span.left) * w.step, w.step);
-    for (int x = first; x <= last; ++x)
-        rows[x - base] += w.half * (cosine.next() - 1.0);
+    QPolygonF curve;
+    curve.reserve(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i)
+        curve << QPointF(first + i, rows[size_t(i)]);
+    return curve;
 }
 
 } // namespace
-
-// ---- geometry ----
-
-Geometry Geometry::forSize(int width, int height, double rx, double ry)
-{
-    Geometry g;
-    g.marginX = toward0(2 * rx);
-    g.marginY = toward0(2 * ry);
-    g.innerWidth = width - 2 * g.marginX;
-    g.innerHeight = height - 2 * g.marginY;
-    g.gridLeft = toward0(40 * rx);
-    g.gridRight = toward0(g.innerWidth - 20 * rx);
-    g.plotTop = toward0(5 * ry);
-    g.plotBottom = toward0(g.innerHeight - 36 * ry);
-    g.curveLeft = toward0(20 * rx + g.gridLeft);
-    g.curveRight = toward0(g.gridRight - 20 * rx);
-    g.axisShift = toward0(426 * rx);
-    g.pxPerOctave = (g.curveRight + g.axisShift - g.curveLeft) / OctavesTo20k;
-    g.pxPerDb = (g.plotBottom - g.plotTop + 1) / (TopDb - BottomDb + 1.0);
-    g.zeroRow = g.plotBottom - g.pxPerDb * (0 - GainRef);
-    g.x20 = g.column(DataManager::freqMin);
-    return g;
-}
-
-int Geometry::pointCount() const
-{
-    return std::max(0, curveRight - curveLeft + 1);
-}
-
-double Geometry::column(double frequency) const
-{
-    return curveLeft + pxPerOctave * (std::log(frequency) / Ln2) - axisShift;
-}
-
-double Geometry::row(double dB) const
-{
-    return plotBottom - (dB - GainRef) * pxPerDb;
-}
-
-int Geometry::frequencyAt(double col) const
-{
-    if (!(pxPerOctave > 0.0) || !usable(col))
-        return 0;
-    // Whole hertz, truncated; far right of the axis reads as the largest whole number.
-    const double octaves = (col - curveLeft + axisShift) / pxPerOctave;
-    return toward0(std::pow(2.0, std::min(octaves, 30.0)));
-}
-
-double Geometry::gainAt(double r) const
-{
-    if (!(pxPerDb > 0.0))
-        return GainRef;
-    return (plotBottom - r) / pxPerDb + GainRef;
-}
-
-// ---- elements ----
-
-int familyIndex(double familyCode)
-{
-    const double t = std::trunc((familyCode - FamilyBase) / FamilyStep);
-    if (!(t > 0.0))
-        return 0;
-    return t > 1000.0 ? 1000 : int(t);
-}
-
-int kneeDivisor(double familyCode)
-{
-    switch (familyIndex(familyCode)) {
-    case 0: return 30;    // Butterworth
-    case 1: return 38;    // Bessel
-    default: return 25;   // Linkwitz
-    }
-}
-
-bool bandSpan(const Geometry& g, int frequency, double q, BandSpan* span)
-{
-    if (frequency <= 0 || !usable(q) || !(q > 0.5))
-        return false;
-    const double f = frequency;
-    const double low = f - 0.5 * f / q;
-    if (!(low > 0.0))
-        return false;
-    span->left = g.column(low);
-    span->centre = g.column(f);
-    span->right = span->centre + (span->centre - span->left);
-    return usable(span->left) && usable(span->right) && span->right > span->left;
-}
-
-void filterRows(const Geometry& g, const Element& e, int element, std::vector<double>* rows)
-{
-    rows->assign(size_t(g.pointCount()), g.zeroRow);
-    FilterWalk w;
-    if (rows->empty() || !prepareFilter(g, e, element, &w))
-        return;
-    addFilter(g, w, rows->data());
-}
-
-void combinedRows(const Geometry& g, const Elements& elements, std::vector<double>* rows)
-{
-    const int n = g.pointCount();
-    rows->assign(size_t(n), g.zeroRow);
-    if (n == 0)
-        return;
-    double* r = rows->data();
-    for (int element : {HighPass, LowPass}) {
-        FilterWalk w;
-        if (elements[element].order != 0.0 && prepareFilter(g, elements[element], element, &w))
-            addFilter(g, w, r);
-    }
-    // Bands leave the first and the last point alone.
-    for (int b = 0; b < EqBandCount; ++b) {
-        BandWalk w;
-        if (elements[b].gain != 0.0 && prepareBand(g, elements[b], &w))
-            addBand(w, g.curveLeft + 1, g.curveRight - 1, g.curveLeft, r);
-    }
-}
 
 QPolygonF combinedCurve(const Geometry& g, const Elements& elements)
 {
     std::vector<double> rows;
     combinedRows(g, elements, &rows);
-    QPolygonF curve;
-    curve.reserve(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i)
-        curve << QPointF(g.curveLeft + i, rows[size_t(i)]);
-    return curve;
+    return polyline(g.curveLeft, rows);
 }
 
 QPolygonF bandCurve(const Geometry& g, const Element& band)
 {
-    BandWalk w;
-    if (!prepareBand(g, band, &w))
+    int first = 0;
+    std::vector<double> rows;
+    bandRows(g, band, &first, &rows);
+    if (rows.empty())
         return {};
-    // Columns far outside the plot are never seen; a damaged Q cannot make the walk endless.
-    const int reach = std::max(1, g.curveRight - g.curveLeft);
-    const int lo = g.curveLeft - reach;
-    const int hi = g.curveRight + reach;
-    const int start = int(std::clamp(w.span.left, double(lo), double(hi)));
-    const int end = int(std::clamp(std::ceil(w.span.right) - 1.0, double(start) - 1.0, double(hi)));
-    if (end < start)
-        return {};
-
-    std::vector<double> rows(size_t(end - start + 1), 0.0);
-    addBand(w, start, end, start, rows.data());
-
     QPolygonF curve;
     curve.reserve(int(rows.size()) + 1);
-    curve << QPointF(start, toward0(g.zeroRow));
-    for (int x = start; x <= end; ++x)
-        curve << QPointF(x, g.zeroRow + rows[size_t(x - start)]);
+    curve << QPointF(first, int(g.zeroRow));
+    curve << polyline(first, rows);
     return curve;
 }
 
@@ -328,11 +41,7 @@ QPolygonF filterCurve(const Geometry& g, const Element& e, int element)
 {
     std::vector<double> rows;
     filterRows(g, e, element, &rows);
-    QPolygonF curve;
-    curve.reserve(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i)
-        curve << QPointF(g.curveLeft + i, rows[size_t(i)]);
-    return curve;
+    return polyline(g.curveLeft, rows);
 }
 
 } // namespace response

@@ -39,6 +39,9 @@ DataManager::DataManager(DSPDevice* device, QObject* parent)
     for (int c = 0; c < outputs; ++c)
         m_channels.append(new OutputChannel(c, this));
     m_pieces = imagePieces(outputs);
+    m_model = device ? processorModelForCounts(device->inputCount(), device->outputCount()) : nullptr;
+    if (!m_model)
+        m_model = processorModel(0);
 
     if (device) {
         connect(device, &DSPDevice::dspParaLoaded, this, &DataManager::doDspParaLoaded);
@@ -46,6 +49,8 @@ DataManager::DataManager(DSPDevice* device, QObject* parent)
         connect(device, &DSPDevice::freqSweepChanged, this, &DataManager::freqSweepChanged);
         connect(device, &DSPDevice::speakerStateChanged, this, &DataManager::speakerStateChanged);
         connect(device, &DSPDevice::connectStateChanged, this, &DataManager::doConnectStateChanged);
+        connect(device, &DSPDevice::connectStateChanged, this, &DataManager::connectStateChanged);
+        connect(device, &DSPDevice::respondingChanged, this, &DataManager::respondingChanged);
     }
     if (!g_dataManager)
         g_dataManager = this;
@@ -578,122 +583,4 @@ void DataManager::setSpeakerType(int chn, int type)
         p->setSpeakerRole(chn, type, 0);
     }
     emit speakerTypeChanged();
-}
-
-// ---- scenes ----
-
-int DataManager::currentScene() const
-{
-    const DspConfig* p = params();
-    return p ? p->currentScene() : 0;
-}
-
-int DataManager::selectedScenePos() const
-{
-    const DspConfig* p = params();
-    if (!p)
-        return -1;
-    const int pos = m_device->loadedScene();
-    return p->isSceneOccupied(pos) ? pos : -1;
-}
-
-QVector<bool> DataManager::sceneStates() const
-{
-    const DspConfig* p = params();
-    return p ? p->sceneStates() : QVector<bool>(DspConfig::SceneCount, false);
-}
-
-bool DataManager::setCurrentScene(int pos)
-{
-    DspConfig* p = params();
-    bool ok = false;
-    if (p && DspConfig::isScene(pos)) {
-        const quint32 code = quint32(pos);
-        post(CmdSetDefaultScene, &code, int(sizeof(code)));
-        p->setCurrentScene(pos);
-        ok = true;
-    }
-    emit paramStateChanged();
-    return ok;
-}
-
-// Saving, loading and deleting a position wait for the processor's answer; the device
-// connection keeps the bookkeeping that follows a confirmed command.
-bool DataManager::saveScene(int pos)
-{
-    const bool ok = m_device && m_device->saveScene(pos);
-    emit paramStateChanged();
-    return ok;
-}
-
-bool DataManager::loadScene(int pos)
-{
-    const bool ok = m_device && m_device->loadScene(pos);
-    if (ok)
-        emit paramsReplaced();
-    emit paramStateChanged();
-    return ok;
-}
-
-bool DataManager::deleteScene(int pos)
-{
-    const bool ok = m_device && m_device->deleteScene(pos);
-    emit paramStateChanged();
-    return ok;
-}
-
-void DataManager::reloadParams()
-{
-    // Once the processor has been told to take new firmware, its configuration may no longer
-    // be what this run's image describes: nothing is read in bulk again until the next start.
-    if (m_device && !m_device->upgradeStarted())
-        m_device->loadDspConfigs();
-}
-
-bool DataManager::factoryReset()
-{
-    const bool ok = m_device && m_device->factoryReset();
-    if (ok)
-        emit paramsReplaced();
-    return ok;
-}
-
-bool DataManager::firmwareUpgrade()
-{
-    const bool ok = m_device && m_device->firmwareUpgrade();
-    // Once the processor was told to take new firmware, nothing of its old state is certain.
-    if (m_device && m_device->upgradeStarted())
-        emit paramsReplaced();
-    return ok;
-}
-
-bool DataManager::readSceneData(UCharBuffer* out, int pos)
-{
-    const DspConfig* p = params();
-    if (!out || !p)
-        return false;
-    if (pos < 0) {
-        *out = p->sceneBytes();
-        return true;
-    }
-    return m_device->readSceneData(out, pos);
-}
-
-bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
-{
-    DspConfig* p = params();
-    if (!p)
-        return false;
-    if (pos < 0) {
-        // Anything but a whole scene is refused, so a short file cannot half-overwrite the image.
-        if (!p->assignScene(data))
-            return false;
-        // As after a bulk read: every listener of the device and of this facade re-reads.
-        emit m_device->dspParaLoaded();
-        return true;
-    }
-    if (!m_device->writeSceneData(data, pos))
-        return false;
-    emit paramStateChanged();
-    return true;
 }

@@ -2,7 +2,10 @@
 
 #include "device/CmdCode.h"
 #include "device/DSPDevice.h"
+#include "device/DspConfig.h"
+#include "device/ProcessorModels.h"
 #include "device/UCharBuffer.h"
+#include "dsp/Limits.h"
 #include "model/ParamEdit.h"
 
 #include <QList>
@@ -23,14 +26,14 @@ class DataManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr double gainMin = -18.0;   // EQ band gain, dB
-    static constexpr double gainMax = 12.0;
-    static constexpr double slopeMin = -48.0;  // crossover slope as a gain, dB/oct
-    static constexpr double slopeMax = 0.0;
-    static constexpr double freqMin = 20.0;    // Hz
-    static constexpr double freqMax = 20000.0;
-    static constexpr double qMin = 0.7;
-    static constexpr double qMax = 9.0;
+    static constexpr double gainMin = dsp::GainMin;   // EQ band gain, dB
+    static constexpr double gainMax = dsp::GainMax;
+    static constexpr double slopeMin = dsp::SlopeMin; // crossover slope as a gain, dB/oct
+    static constexpr double slopeMax = dsp::SlopeMax;
+    static constexpr double freqMin = dsp::FreqMin;   // Hz
+    static constexpr double freqMax = dsp::FreqMax;
+    static constexpr double qMin = dsp::QMin;
+    static constexpr double qMax = dsp::QMax;
     static constexpr double delayMin = 0.0;    // output delay, ms, set in steps of 0.01 ms
     static constexpr double delayMax = 10.0;
     static constexpr double delayStep = 0.01;
@@ -47,9 +50,23 @@ public:
     static DataManager* instance();
 
     DSPDevice* device() const { return m_device; }
+    // The processor model being tuned: every per-model fact (slopes and families offered,
+    // subwoofer outputs, names) is asked of it. Until the shell names the chosen model it is
+    // the first model with the device's channel counts.
+    const ProcessorModel& model() const { return *m_model; }
+    void setModel(const ProcessorModel* model);
     int outputCount() const { return m_channels.size(); }
     // The model's analogue inputs (4, 6 or 8); 0 without a device.
     int inputCount() const { return m_device ? m_device->inputCount() : 0; }
+
+    // ---- connection ----
+    bool isConnected() const;
+    // False while the connected processor leaves requests unanswered.
+    bool isResponding() const;
+    // "DSP Version: " then the model and firmware version, or "disconnected".
+    QString versionText() const;
+    // The identity code in the configuration read from the processor; 0 before any.
+    quint32 connectedModelCode() const;
 
     // ---- channels, selection and EQ set ----
     const QList<OutputChannel*>& outputChannels() const { return m_channels; }
@@ -86,6 +103,17 @@ public:
     void setEqBypass(int chn, bool bypassed);
 
     // ---- input source, mixing, volumes ----
+    // The sources, by the code the processor keeps.
+    enum InputSource {
+        HighIn = DspConfig::HighIn,
+        LowIn = DspConfig::LowIn,
+        Bluetooth = DspConfig::Bluetooth,
+        Spdif = DspConfig::Spdif,
+        Dsd = DspConfig::Dsd,
+    };
+    // A digital source plays a left and a right input; the analogue ones every input.
+    static bool isStereoSource(int src) { return DspConfig::isStereoSource(src); }
+    static bool isStereoPairInput(int src, int input) { return DspConfig::isStereoPairInput(src, input); }
     int inputSource() const;
     void setInputSource(int src);
     double mixLevel(int chn, int input) const;
@@ -159,6 +187,9 @@ signals:
     // loaded, factory reset, firmware upgrade, processor connected): earlier edits can no
     // longer be taken back.
     void paramsReplaced();
+    // The processor came or went, or stopped or started answering.
+    void connectStateChanged();
+    void respondingChanged();
 
 public slots:
     void doDspParaLoaded();
@@ -192,6 +223,7 @@ private:
     QList<OutputChannel*> m_channels;
     QList<OutputChannel*> m_eqChannels;
     QPointer<DSPDevice> m_device;
+    const ProcessorModel* m_model = nullptr;
     OutputChannel* m_selected = nullptr;
     int m_eqType = Peq;
     QVector<ImagePiece> m_pieces;

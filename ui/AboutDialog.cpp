@@ -1,7 +1,7 @@
 #include "ui/AboutDialog.h"
 
 #include "app/BuildInfo.h"
-#include "device/DSPDevice.h"
+#include "model/DataManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
 
@@ -63,9 +63,9 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     retranslate();
     connect(m_okBtn, &QPushButton::clicked, this, &AboutDialog::doOkBtnClicked);
-    if (DSPDevice* device = DSPDevice::instance()) {
-        connect(device, &DSPDevice::connectStateChanged, this, &AboutDialog::updateVersion);
-        connect(device, &DSPDevice::dspParaLoaded, this, &AboutDialog::updateVersion);
+    if (DataManager* dm = DataManager::instance()) {
+        connect(dm, &DataManager::connectStateChanged, this, &AboutDialog::updateVersion);
+        connect(dm, &DataManager::dspParamLoaded, this, &AboutDialog::updateVersion);
     }
 }
 
@@ -101,10 +101,10 @@ void AboutDialog::doOkBtnClicked()
 
 void AboutDialog::updateVersion()
 {
-    const DSPDevice* device = DSPDevice::instance();
-    m_version->setText(device ? device->versionText()
-                              : QCoreApplication::translate("DSPDevice", "DSP Version: ")
-                                    + QCoreApplication::translate("DSPDevice", "disconnected"));
+    const DataManager* dm = DataManager::instance();
+    m_version->setText(dm ? dm->versionText()
+                          : QCoreApplication::translate("DSPDevice", "DSP Version: ")
+                                + QCoreApplication::translate("DSPDevice", "disconnected"));
 }
 
 void AboutDialog::changeEvent(QEvent* event)

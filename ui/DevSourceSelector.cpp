@@ -1,9 +1,8 @@
 #include "ui/DevSourceSelector.h"
 
-#include "app/SysManager.h"
-#include "device/DspConfig.h"
 #include "model/DataManager.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -14,8 +13,8 @@
 namespace {
 
 // Left to right on screen; the analogue pair is shown low level first.
-constexpr int RowOrder[] = {DspConfig::LowIn, DspConfig::HighIn, DspConfig::Spdif, DspConfig::Bluetooth,
-                            DspConfig::Dsd};
+constexpr int RowOrder[] = {DataManager::LowIn, DataManager::HighIn, DataManager::Spdif, DataManager::Bluetooth,
+                            DataManager::Dsd};
 
 } // namespace
 
@@ -47,8 +46,7 @@ DevSourceSelector::DevSourceSelector(QWidget* parent)
         // A source set elsewhere (a scene, a reset) shows here too.
         connect(dm, &DataManager::sourceChanged, this, &DevSourceSelector::syncDisplay);
     }
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &DevSourceSelector::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &DevSourceSelector::resizeContents);
 }
 
 QPushButton* DevSourceSelector::button(int source) const
@@ -84,11 +82,11 @@ void DevSourceSelector::resizeContents()
 
 void DevSourceSelector::retranslate()
 {
-    button(DspConfig::HighIn)->setText(tr("HIGH-IN"));
-    button(DspConfig::LowIn)->setText(tr("LOW-IN"));
-    button(DspConfig::Bluetooth)->setText(tr("BT"));
-    button(DspConfig::Spdif)->setText(tr("SPDIF"));
-    button(DspConfig::Dsd)->setText(tr("DSD"));
+    button(DataManager::HighIn)->setText(tr("HIGH-IN"));
+    button(DataManager::LowIn)->setText(tr("LOW-IN"));
+    button(DataManager::Bluetooth)->setText(tr("BT"));
+    button(DataManager::Spdif)->setText(tr("SPDIF"));
+    button(DataManager::Dsd)->setText(tr("DSD"));
 }
 
 void DevSourceSelector::changeEvent(QEvent* event)

@@ -1,6 +1,6 @@
 #include "ui/HomePage.h"
+#include "ui/PageId.h"
 
-#include "app/SysManager.h"
 #include "eq/CrossOverBox.h"
 #include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
@@ -15,6 +15,7 @@
 #include "ui/SpeakerLocator.h"
 #include "ui/VolumeBox.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int InputPage = 3;
 
 } // namespace
 
@@ -47,8 +47,7 @@ HomePage::HomePage(QWidget* parent)
     connect(m_pWaveSwitcher, &WaveSwitchBox::stateChanged, this, &HomePage::doWaveSwitchChanged);
     if (DataManager* dm = DataManager::instance())
         connect(dm, &DataManager::sourceChanged, this, &HomePage::locateInputCfgPage);
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &HomePage::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &HomePage::resizeContents);
     resizeContents();
     m_pCarFrame->hide();
 }
@@ -210,11 +209,11 @@ void HomePage::holdEqConfig()
 
 void HomePage::setPageType(int pageType)
 {
-    if (pageType != InputPage && !m_inputOverlay)
+    if (pageType != pages::Input && !m_inputOverlay)
         return;
     InputCfgPage* overlay = inputOverlay();
     locateInputCfgPage();
-    overlay->setVisible(pageType == InputPage);
+    overlay->setVisible(pageType == pages::Input);
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,5 @@
 #include "ui/InputCfgPage.h"
 
-#include "device/DspConfig.h"
 #include "model/DataManager.h"
 #include "model/MementoManager.h"
 #include "ui/InputCfgBox.h"
@@ -19,7 +18,7 @@ constexpr float DigitalOffMemory = -15.0f;
 // The two rows of a digital source (2..4): 0/1, 2/3, 4/5.
 bool isPairRow(int row, int source)
 {
-    return DspConfig::isStereoSource(source) && DspConfig::isStereoPairInput(source, row);
+    return DataManager::isStereoSource(source) && DataManager::isStereoPairInput(source, row);
 }
 
 } // namespace
@@ -93,10 +92,10 @@ void InputCfgPage::doVolumeChanged(qreal level)
 int InputCfgPage::columnMask(int output) const
 {
     const DataManager* dm = DataManager::instance();
-    const int source = dm ? dm->inputSource() : int(DspConfig::LowIn);
+    const int source = dm ? dm->inputSource() : int(DataManager::LowIn);
     int mask = 0;
-    if (DspConfig::isStereoSource(source)) {
-        const int left = 2 * (source - DspConfig::Bluetooth);
+    if (DataManager::isStereoSource(source)) {
+        const int left = 2 * (source - DataManager::Bluetooth);
         if (box(left, output) && box(left, output)->isOn())
             mask |= 1 << (2 * source);
         if (box(left + 1, output) && box(left + 1, output)->isOn())
@@ -119,7 +118,7 @@ void InputCfgPage::doMuteStateChanged()
 
 bool InputCfgPage::isRowShown(int row, int source) const
 {
-    if (DspConfig::isStereoSource(source))
+    if (DataManager::isStereoSource(source))
         return isPairRow(row, source);
     return row < m_inputs;
 }
@@ -130,7 +129,7 @@ void InputCfgPage::syncDisplay()
     if (!dm)
         return;
     const int source = dm->inputSource();
-    const bool digital = DspConfig::isStereoSource(source);
+    const bool digital = DataManager::isStereoSource(source);
     MementoManager* mementos = MementoManager::instance();
     for (InputCfgBox* b : m_boxes) {
         const int r = b->inputRow();

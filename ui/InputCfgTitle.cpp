@@ -1,6 +1,5 @@
 #include "ui/InputCfgTitle.h"
 
-#include "device/DspConfig.h"
 #include "model/DataManager.h"
 #include "widgets/UiScale.h"
 
@@ -12,7 +11,7 @@ namespace {
 int currentSource()
 {
     const DataManager* dm = DataManager::instance();
-    return dm ? dm->inputSource() : int(DspConfig::LowIn);
+    return dm ? dm->inputSource() : int(DataManager::LowIn);
 }
 
 } // namespace
@@ -37,7 +36,7 @@ void InputCfgTitle::resizeContents()
 
 QString InputCfgTitle::numberText(int row, int source)
 {
-    if (DspConfig::isStereoSource(source)) {
+    if (DataManager::isStereoSource(source)) {
         static const char* const names[] = {QT_TRANSLATE_NOOP("InputCfgTitle", "BT IN"),
                                             QT_TRANSLATE_NOOP("InputCfgTitle", "SPDIF IN"),
                                             QT_TRANSLATE_NOOP("InputCfgTitle", "DSD IN")};
@@ -49,9 +48,9 @@ QString InputCfgTitle::numberText(int row, int source)
 
 QString InputCfgTitle::nameText(int row, int source)
 {
-    if (DspConfig::isStereoSource(source))
+    if (DataManager::isStereoSource(source))
         return row % 2 == 0 ? tr("L") : tr("R");
-    return source == DspConfig::HighIn ? tr("HIGH IN") : tr("LOW IN");
+    return source == DataManager::HighIn ? tr("HIGH IN") : tr("LOW IN");
 }
 
 void InputCfgTitle::paintEvent(QPaintEvent* event)
@@ -63,7 +62,7 @@ void InputCfgTitle::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(Qt::black);
     const QRect r = contentsRect();
-    if (DspConfig::isStereoSource(source)) {
+    if (DataManager::isStereoSource(source)) {
         const QFont font = UiScale::font(14, true);
         painter.setFont(font);
         const QRect upper(r.left(), r.top(), r.width(), r.height() / 2);

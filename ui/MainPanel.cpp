@@ -1,6 +1,5 @@
 #include "ui/MainPanel.h"
 
-#include "app/SysManager.h"
 #include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
 #include "model/DataManager.h"
@@ -8,10 +7,12 @@
 #include "ui/DevSourceSelector.h"
 #include "ui/GainConfigPanel.h"
 #include "ui/HomePage.h"
+#include "ui/PageId.h"
 #include "ui/OutputConfigPanel.h"
 #include "ui/VolumeBox.h"
 #include "ui/measure/RATInfoPage.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QGridLayout>
 #include <QStackedWidget>
@@ -20,8 +21,6 @@
 namespace {
 
 MainPanel* g_mainPanel = nullptr;
-
-constexpr int kMeasurePage = 4;
 
 } // namespace
 
@@ -51,8 +50,7 @@ MainPanel::MainPanel(QWidget* parent)
     grid->setRowStretch(1, 1);
 
     resizeContents();
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &MainPanel::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &MainPanel::resizeContents);
     // After every load, and after an edit was undone or redone.
     if (DataManager* dm = DataManager::instance())
         connect(dm, &DataManager::dspParamLoaded, this, &MainPanel::syncDisplay);
@@ -133,7 +131,7 @@ void MainPanel::doCurrentPageChanged(int pageType)
 {
     m_pageType = pageType;
     DataManager* data = DataManager::instance();
-    if (pageType == kMeasurePage) {
+    if (pageType == pages::Rta) {
         RATInfoPage* page = measurePageBuilt();
         page->holdEqConfig(m_homePage->eqConfig());
         m_stack->setCurrentWidget(page);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageId.h"
+
 #include <QFrame>
 
 class DevSourceSelector;
@@ -59,5 +61,5 @@ private:
     RATInfoPage* m_measurePage = nullptr;
     QStackedWidget* m_stack = nullptr;
     MainWindow* m_mainWindow = nullptr;
-    int m_pageType = 2;
+    int m_pageType = pages::Home;
 };

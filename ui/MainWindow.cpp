@@ -1,10 +1,7 @@
 #include "ui/MainWindow.h"
 
-#include "app/DevManager.h"
 #include "app/SysManager.h"
-#include "device/DSPDevice.h"
-#include "device/DspConfig.h"
-#include "device/ProcessorModels.h"
+#include "model/DataManager.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
 #include "ui/UndoKeys.h"
@@ -14,24 +11,6 @@
 #include <QBoxLayout>
 #include <QResizeEvent>
 #include <QScreen>
-
-namespace {
-
-// What the user is told when the connected processor is a selectable model other than the
-// chosen one, by the connected model's type (the catalogues key on each whole text).
-const char* const kMismatchMessages[] = {
-    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-7B, The device selected by UI is "),
-    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9D, The device selected by UI is "),
-    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-8C, The device selected by UI is "),
-    QT_TRANSLATE_NOOP("MainWindow", "The device is not matched, The current device is MTQ-9E, The device selected by UI is "),
-};
-
-const char* mismatchMessage(int type)
-{
-    return type >= 0 && type < int(std::size(kMismatchMessages)) ? kMismatchMessages[type] : nullptr;
-}
-
-} // namespace
 
 MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     : QFrame(parent)
@@ -52,8 +31,8 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
 
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
     new UndoKeys(this);
-    if (DSPDevice* device = DSPDevice::instance())
-        connect(device, &DSPDevice::dspParaLoaded, this, &MainWindow::updateVersion);
+    if (DataManager* dm = DataManager::instance())
+        connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
 }
 
 void MainWindow::setMaximised(bool maximised)
@@ -92,34 +71,27 @@ void MainWindow::updateVersion()
     // Only a configuration read from a processor says which model is attached. Scene data
     // written into the image while none is connected (an imported scene file) comes the same
     // way, but there is nothing to check then, and the lock stays as it was.
-    const DSPDevice* device = DSPDevice::instance();
-    if (!device || !device->isConnected())
+    const DataManager* dm = DataManager::instance();
+    if (!dm || !dm->isConnected())
         return;
-    const QString version = device->versionText();
-    const quint32 identity = device->params().modelCode();
-
-    if (!version.contains(QLatin1String("KSL")) && !version.contains(QLatin1String("MTQ"))) {
+    if (!isFamilyVersionText(dm->versionText())) {
         setDeviceMatched(false);
         MsgBox::showMsg(tr("The device is not matched"), tr("Tips"), true);
         return;
     }
 
-    const DevManager* devices = DevManager::instance();
-    const int chosenType = devices ? devices->devType() : -1;
-    const QString chosenName = DevManager::modelName(chosenType);
-
-    const ProcessorModel* connected = processorModelForWord(identity);
-    const char* message = connected ? mismatchMessage(connected->type) : nullptr;
-    if (!message) {
+    const ProcessorModel& chosen = dm->model();
+    const ProcessorModel* connected = processorModelForWord(dm->connectedModelCode());
+    if (!connected || !connected->mismatchText) {
         // Of the family, but no model the user can choose.
         setDeviceMatched(false);
         return;
     }
-    if (connected->type == chosenType) {
+    if (connected->type == chosen.type) {
         setDeviceMatched(true);
     } else {
         setDeviceMatched(false);
-        MsgBox::showMsg(tr(message) + chosenName, tr("Tips"), true);
+        MsgBox::showMsg(tr(connected->mismatchText) + QString::fromLatin1(chosen.name), tr("Tips"), true);
     }
 }
 

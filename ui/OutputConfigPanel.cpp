@@ -10,17 +10,6 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 
-namespace {
-
-// How many of the last boxes carry the subwoofer toggle: the 6-output model has two
-// subwoofer-capable outputs, the larger models one.
-int subwooferBoxes(int outputs)
-{
-    return outputs == 6 ? 2 : 1;
-}
-
-} // namespace
-
 OutputConfigPanel::OutputConfigPanel(QWidget* parent)
     : QFrame(parent)
 {
@@ -44,7 +33,9 @@ OutputConfigPanel::OutputConfigPanel(QWidget* parent)
         connect(box, &OutputConfigBox::linkStateChanged, this, &OutputConfigPanel::doLinkStateChanged);
         m_boxes << box;
     }
-    const int firstToggle = m_boxes.size() - subwooferBoxes(m_boxes.size());
+    // The last boxes carry the subwoofer toggle, as many as the model has subwoofer outputs.
+    const int subwoofers = dm ? dm->model().subwooferOutputs : 1;
+    const int firstToggle = m_boxes.size() - qMin(subwoofers, int(m_boxes.size()));
     for (int i = 0; i < firstToggle; ++i)
         m_boxes[i]->setSubToggleShown(false);
 

@@ -1,12 +1,12 @@
 #include "ui/ReadWriteOptionBox.h"
 
-#include "app/SysManager.h"
-#include "device/DeviceUi.h"
+#include "model/Notices.h"
 #include "model/DataManager.h"
 #include "model/MessagePause.h"
 #include "ui/ScenePosButton.h"
 #include "widgets/Repolish.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -70,8 +70,7 @@ ReadWriteOptionBox::ReadWriteOptionBox(QWidget* parent)
         connect(dm, &DataManager::dspParamLoaded, this, &ReadWriteOptionBox::syncDisplay);
         connect(dm, &DataManager::paramStateChanged, this, &ReadWriteOptionBox::syncDisplay);
     }
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &ReadWriteOptionBox::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &ReadWriteOptionBox::resizeContents);
     syncDisplay();
 }
 
@@ -178,15 +177,15 @@ void ReadWriteOptionBox::writePosition(int pos)
     if (!dm)
         return;
     if (!dm->saveScene(pos)) {
-        deviceUi().showMsg(tr("Failed to save current configuration !"), QString(), true);
+        notices().showMsg(tr("Failed to save current configuration !"), QString(), true);
         return;
     }
     // A paced confirmation once the processor has stored the scene, not transfer progress.
     for (int percent = 1; percent <= 100; ++percent) {
-        deviceUi().showMsg(tr("Saving ... %1%").arg(percent), QString(), true);
+        notices().showMsg(tr("Saving ... %1%").arg(percent), QString(), true);
         pause(20);
     }
-    deviceUi().closeAfter(1000);
+    notices().closeAfter(1000);
 }
 
 void ReadWriteOptionBox::readPosition(int pos)
@@ -194,7 +193,7 @@ void ReadWriteOptionBox::readPosition(int pos)
     DataManager* dm = DataManager::instance();
     if (!dm || !dm->loadScene(pos))
         return;
-    deviceUi().showMsg(tr("Loading ..."), QString(), false);
+    notices().showMsg(tr("Loading ..."), QString(), false);
     pause(3500);
     dm->reloadParams();
 }
@@ -204,12 +203,12 @@ void ReadWriteOptionBox::deletePosition(int pos)
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
-    deviceUi().showMsg(tr("Delete sence %1 ...").arg(pos + 1), QString(), true);
+    notices().showMsg(tr("Delete sence %1 ...").arg(pos + 1), QString(), true);
     pause(20);
     if (dm->deleteScene(pos))
-        deviceUi().showMsg(tr("Delete sence %1 successfully !").arg(pos + 1), QString(), true);
+        notices().showMsg(tr("Delete sence %1 successfully !").arg(pos + 1), QString(), true);
     else
-        deviceUi().showMsg(tr("Delete sence %1 failed !").arg(pos + 1), QString(), true);
+        notices().showMsg(tr("Delete sence %1 failed !").arg(pos + 1), QString(), true);
     const int selected = dm->selectedScenePos();
     if (selected >= 0 && selected != pos)
         positionButton(selected)->setChecked(true);

@@ -1,6 +1,6 @@
 #include "ui/SceneFileSelctor.h"
 
-#include "device/DeviceUi.h"
+#include "model/Notices.h"
 #include "model/ConfigManger.h"
 #include "model/SceneUi.h"
 #include "widgets/UiScale.h"
@@ -125,7 +125,7 @@ void SceneFileSelctor::doLookupBtnClicked()
     if (ConfigManger::readSceneFile(file).isUsable())
         m_rows[row].path->setText(file);
     else
-        deviceUi().showMsg(tr("Invalid scene file !"), QString(), true);
+        notices().showMsg(tr("Invalid scene file !"), QString(), true);
 }
 
 QList<scenefile::Entry> SceneFileSelctor::sceneFileEntries() const

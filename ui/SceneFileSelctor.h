@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/SceneFile.h"
+#include "model/SceneUi.h"
 #include "widgets/DialogContent.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "ui/SpeakerLocator.h"
 
-#include "app/SysManager.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/Speaker.h"
 #include "ui/SpeakerGroup.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QSignalBlocker>
 
@@ -29,8 +29,7 @@ SpeakerLocator::SpeakerLocator(QWidget* parent)
         connect(dm, &DataManager::speakerTypeChanged, this, &SpeakerLocator::updateSpeakerState,
                 Qt::QueuedConnection);
     }
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &SpeakerLocator::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &SpeakerLocator::resizeContents);
     resizeContents();
     doSelectedChnChanged();
 }

@@ -1,7 +1,6 @@
 #include "ui/TitleBar.h"
 
 #include "app/SysManager.h"
-#include "device/DSPDevice.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "ui/AboutDialog.h"
@@ -48,9 +47,9 @@ TitleBar::TitleBar(QWidget* parent)
 
     m_pageGroup = new QButtonGroup(this);
     m_pageGroup->setExclusive(true);
-    m_pageGroup->addButton(m_homeBtn, HomePage);
-    m_pageGroup->addButton(m_inputBtn, InputPage);
-    m_pageGroup->addButton(m_rtaBtn, RtaPage);
+    m_pageGroup->addButton(m_homeBtn, pages::Home);
+    m_pageGroup->addButton(m_inputBtn, pages::Input);
+    m_pageGroup->addButton(m_rtaBtn, pages::Rta);
     for (QAbstractButton* button : m_pageGroup->buttons()) {
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setCheckable(true);
@@ -83,16 +82,16 @@ TitleBar::TitleBar(QWidget* parent)
     connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_pageGroup, &QButtonGroup::idClicked, this, &TitleBar::doBtnClicked);
-    if (DSPDevice* device = DSPDevice::instance()) {
-        connect(device, &DSPDevice::connectStateChanged, this, &TitleBar::updateConnectState);
-        connect(device, &DSPDevice::respondingChanged, this, &TitleBar::updateConnectState);
+    if (DataManager* dm = DataManager::instance()) {
+        connect(dm, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
+        connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
     }
 }
 
 int TitleBar::currentPage() const
 {
     const int id = m_pageGroup->checkedId();
-    return id >= 0 ? id : HomePage;
+    return id >= 0 ? id : pages::Home;
 }
 
 void TitleBar::setMenusEnabled(bool enabled)
@@ -287,9 +286,9 @@ void TitleBar::exportAllScene()
 
 void TitleBar::updateConnectState()
 {
-    const DSPDevice* device = DSPDevice::instance();
-    const bool connected = device && device->isConnected();
-    m_silent = connected && !device->isResponding();
+    const DataManager* dm = DataManager::instance();
+    const bool connected = dm && dm->isConnected();
+    m_silent = connected && !dm->isResponding();
     setIndicator(connected);
 }
 

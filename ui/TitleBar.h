@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/PageId.h"
 #include <QFrame>
 
 class QButtonGroup;
@@ -17,9 +18,6 @@ class TitleBar : public QFrame
     Q_PROPERTY(int pageType READ currentPage NOTIFY currentPageChanged)
 
 public:
-    // Page types, the ids of the page buttons.
-    enum Page { HomePage = 2, InputPage = 3, RtaPage = 4 };
-
     // The File menu's operations (the language choice aside).
     enum class FileAction {
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,

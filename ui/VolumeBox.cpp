@@ -1,9 +1,9 @@
 #include "ui/VolumeBox.h"
 
-#include "app/SysManager.h"
 #include "model/DataManager.h"
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -43,8 +43,7 @@ VolumeBox::VolumeBox(QWidget* parent)
     connect(m_edit, &QDoubleSpinBox::valueChanged, this, &VolumeBox::doEditValueChanged);
     if (DataManager* dm = DataManager::instance())
         connect(dm, &DataManager::dspParamLoaded, this, &VolumeBox::syncDisplay);
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &VolumeBox::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &VolumeBox::resizeContents);
 }
 
 void VolumeBox::setKind(int kind)

@@ -1,9 +1,9 @@
 #include "ui/WndTitleBar.h"
 
-#include "app/SysManager.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "widgets/UiScale.h"
+#include "widgets/ScaleService.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -41,8 +41,7 @@ WndTitleBar::WndTitleBar(QWidget* parent)
     // The button's own toggling is undone: its checked state follows the window.
     connect(m_maxBtn, &QPushButton::clicked, this, &WndTitleBar::maximizeWindow);
     connect(m_closeBtn, &QPushButton::clicked, this, &WndTitleBar::closeWindow);
-    if (SysManager* sys = SysManager::instance())
-        connect(sys, &SysManager::windowRatioChanged, this, &WndTitleBar::resizeContents);
+    connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &WndTitleBar::resizeContents);
 }
 
 void WndTitleBar::resizeContents()

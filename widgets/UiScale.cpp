@@ -1,29 +1,25 @@
 #include "widgets/UiScale.h"
 
-#include "app/SysManager.h"
+#include "widgets/ScaleService.h"
 
 int UiScale::w(double designWidth)
 {
-    const SysManager* sys = SysManager::instance();
-    return int(designWidth * (sys ? sys->widthRatio() : 1.0));
+    return int(designWidth * ScaleService::instance()->widthRatio());
 }
 
 int UiScale::h(double designHeight)
 {
-    const SysManager* sys = SysManager::instance();
-    return int(designHeight * (sys ? sys->heightRatio() : 1.0));
+    return int(designHeight * ScaleService::instance()->heightRatio());
 }
 
 int UiScale::m(double designSize)
 {
-    const SysManager* sys = SysManager::instance();
-    return int(designSize * (sys ? sys->minRatio() : 1.0));
+    return int(designSize * ScaleService::instance()->minRatio());
 }
 
 QFont UiScale::font(int designPixelSize, bool bold)
 {
-    const SysManager* sys = SysManager::instance();
-    QFont font = sys ? sys->baseFont() : QFont();
+    QFont font = ScaleService::instance()->baseFont();
     font.setPixelSize(qMax(1, m(designPixelSize)));
     if (bold)
         font.setWeight(QFont::Bold);
@@ -32,12 +28,10 @@ QFont UiScale::font(int designPixelSize, bool bold)
 
 double UiScale::rx()
 {
-    const SysManager* sys = SysManager::instance();
-    return sys ? sys->widthRatio() : 1.0;
+    return ScaleService::instance()->widthRatio();
 }
 
 double UiScale::ry()
 {
-    const SysManager* sys = SysManager::instance();
-    return sys ? sys->heightRatio() : 1.0;
+    return ScaleService::instance()->heightRatio();
 }

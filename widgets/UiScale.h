@@ -2,8 +2,8 @@
 
 #include <QFont>
 
-// Design sizes (laid out for a 1169 x 750 window) scaled by the window ratios of SysManager and
-// truncated to whole pixels. Before SysManager exists every ratio is 1.
+// Design sizes (laid out for a 1169 x 750 window) scaled by the window ratios of ScaleService and
+// truncated to whole pixels. Before the window is laid out every ratio is 1.
 class UiScale
 {
 public:

@@ -596,7 +596,7 @@ void TestInputPage::inputPageButtonShowsTheOverlay()
     const auto* pages = window.titleBar()->pageBar()->findChild<QButtonGroup*>();
     QVERIFY(pages);
 
-    QTest::mouseClick(pages->button(TitleBar::InputPage), Qt::LeftButton);
+    QTest::mouseClick(pages->button(pages::Input), Qt::LeftButton);
     QVERIFY(overlay->isVisible());
     QCOMPARE(overlay->pos(), QPoint(0, 0));
     QVERIFY(overlay->width() >= panel->home()->width());
@@ -610,7 +610,7 @@ void TestInputPage::inputPageButtonShowsTheOverlay()
     QVERIFY(overlay->box(1, 5)->isVisible());
     QVERIFY(!overlay->box(3, 5)->isVisible());
 
-    QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
+    QTest::mouseClick(pages->button(pages::Home), Qt::LeftButton);
     QVERIFY(!overlay->isVisible());
 }
 

@@ -79,6 +79,8 @@ struct WindowRig
         devices.setDevType(chosenType);
         setDeviceUi(MsgBoxDeviceUi::instance());
         model = std::make_unique<ModelRig>(devices.inputCount(), devices.outputCount(), false);
+        // As the shell does once the facade exists: the pages ask it for the chosen model.
+        model->data->setModel(processorModel(chosenType));
         model->backend.withProcessor([identity](VirtualProcessor& p) {
             p.setModelCode(identity);
             p.setVersion(0x00010203);

@@ -343,7 +343,7 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     QVERIFY(!panel->findChild<FrequencyScanPanel*>());
 
     const auto* pages = window.titleBar()->pageBar()->findChild<QButtonGroup*>();
-    QAbstractButton* rta = pages->button(TitleBar::RtaPage);
+    QAbstractButton* rta = pages->button(pages::Rta);
     QVERIFY(rta->isVisible());
     QCOMPARE(rta->text(), QStringLiteral("RTA"));
     Levels loud;
@@ -377,7 +377,7 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     QCOMPARE(page->eqConfig(), editor);
     QVERIFY(editor->height() > 50);
 
-    QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
+    QTest::mouseClick(pages->button(pages::Home), Qt::LeftButton);
     QVERIFY(!m_rig->device->isMicReading());
     QVERIFY(!page->isVisible());
     QCOMPARE(panel->measurePage(), page);   // kept for the next visit
@@ -394,7 +394,7 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     QVERIFY(editor->isVisible());
     QVERIFY(editor->y() >= page->speakerTestPanel()->geometry().bottom());
     QVERIFY(editor->geometry().bottom() <= page->scanPanel()->y());
-    QTest::mouseClick(pages->button(TitleBar::HomePage), Qt::LeftButton);
+    QTest::mouseClick(pages->button(pages::Home), Qt::LeftButton);
 }
 
 void TestSweepPage::startSweepsTheBoxsChannel()

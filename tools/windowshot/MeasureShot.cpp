@@ -52,7 +52,7 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
 {
     QTimer::singleShot(700, window, [window] {
         const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
-        if (QAbstractButton* rta = pages ? pages->button(TitleBar::RtaPage) : nullptr)
+        if (QAbstractButton* rta = pages ? pages->button(pages::Rta) : nullptr)
             rta->click();
     });
     if (moment == QLatin1String("live")) {

@@ -86,7 +86,7 @@ int speakerTestShot(MainWindow* window, const QString& step, const QString& dist
     if (onPage) {
         QTimer::singleShot(700, window, [window] {
             const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
-            if (QAbstractButton* rta = pages ? pages->button(TitleBar::RtaPage) : nullptr)
+            if (QAbstractButton* rta = pages ? pages->button(pages::Rta) : nullptr)
                 rta->click();
         });
     } else {

@@ -155,7 +155,7 @@ int main(int argc, char* argv[])
             dm->setSelectedChannel(selected);
         if (parser.isSet(QStringLiteral("input"))) {
             const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
-            if (QAbstractButton* input = pages ? pages->button(TitleBar::InputPage) : nullptr)
+            if (QAbstractButton* input = pages ? pages->button(pages::Input) : nullptr)
                 input->click();
         }
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MeasureResults.h"
+#include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/SpectrumWidget.h"
 
