@@ -4,6 +4,7 @@
 #include "dsp/ExactResponse.h"
 #include "dsp/PlotGeometry.h"
 
+#include <deque>
 #include <vector>
 
 namespace response {
@@ -68,7 +69,7 @@ private:
     std::vector<double> m_hz;
     std::vector<double> m_sin2;                  // sin^2(w / 2) per column
     std::vector<dsp::Complex> m_z1, m_z2;        // e^(-j w), e^(-2 j w) per column
-    std::vector<Slot> m_slots;
+    std::deque<Slot> m_slots;   // a deque: a new slot leaves the others' rows where they are
 };
 
 } // namespace response
