@@ -193,17 +193,32 @@ bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
 
     // The steps after the enter step, in their order; each ends with its own checks, and the
     // first that fails ends the sequence.
-    using Step = bool (DSPDevice::*)(UpgradeRun&);
-    static const Step steps[] = {&DSPDevice::waitLoaderReady, &DSPDevice::sendImage, &DSPDevice::verifyImage,
-                                 &DSPDevice::finishUpgrade};
     UpgradeRun run{image, image.summary()};
     bool allDone = true;
-    for (int step = qMax(0, int(first) - 1); step < int(std::size(steps)) && allDone; ++step) {
-        allDone = (this->*steps[step])(run);
+    for (int step = qMax(int(UpgradeStep::ReadyWait), int(first)); step <= int(UpgradeStep::Finish) && allDone;
+         ++step) {
+        allDone = runUpgradeStep(UpgradeStep(step), run);
         if (!self)
             return false;
     }
     return endUpgrade(run, allDone);
+}
+
+bool DSPDevice::runUpgradeStep(UpgradeStep step, UpgradeRun& run)
+{
+    switch (step) {
+    case UpgradeStep::ReadyWait:
+        return waitLoaderReady(run);
+    case UpgradeStep::Image:
+        return sendImage(run);
+    case UpgradeStep::Verify:
+        return verifyImage(run);
+    case UpgradeStep::Finish:
+        return finishUpgrade(run);
+    case UpgradeStep::Enter:
+        break;
+    }
+    return false;
 }
 
 bool DSPDevice::enterLoader()
