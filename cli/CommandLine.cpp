@@ -39,11 +39,13 @@ struct Options {
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
+    QCommandLineOption demoLatency{QStringLiteral("demo-latency"), QString(), QStringLiteral("MICROSECONDS")};
 
     Options()
     {
         demoModel.setFlags(QCommandLineOption::HiddenFromHelp);
         demoFault.setFlags(QCommandLineOption::HiddenFromHelp);
+        demoLatency.setFlags(QCommandLineOption::HiddenFromHelp);
     }
 
     void addTo(QCommandLineParser& parser, const Command* command) const
@@ -68,6 +70,7 @@ struct Options {
         parser.addOption(verbose);
         parser.addOption(demoModel);
         parser.addOption(demoFault);
+        parser.addOption(demoLatency);
     }
 };
 
@@ -183,11 +186,18 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return Outcome::failure(ExitUsage, QStringLiteral("--model: unknown model \"%1\" (one of %2)")
                                                    .arg(parser.value(options.model), names::modelNames().join(QStringLiteral(", "))));
     }
-    const bool demoOnly = parser.isSet(options.demoState) || parser.isSet(options.demoModel) || parser.isSet(options.demoFault);
+    const bool demoOnly = parser.isSet(options.demoState) || parser.isSet(options.demoModel)
+        || parser.isSet(options.demoFault) || parser.isSet(options.demoLatency);
     if (demoOnly && !session.demo)
         return Outcome::failure(ExitUsage, QStringLiteral("--demo-state needs --demo"));
     session.demoState = parser.value(options.demoState);
     session.demoModel = parser.value(options.demoModel);
     session.demoFault = parser.value(options.demoFault);
+    if (parser.isSet(options.demoLatency)) {
+        bool isNumber = false;
+        session.demoLatencyUs = parser.value(options.demoLatency).toInt(&isNumber);
+        if (!isNumber || session.demoLatencyUs < 0)
+            return Outcome::failure(ExitUsage, QStringLiteral("--demo-latency: not a number of microseconds"));
+    }
     return command->check(*request);
 }

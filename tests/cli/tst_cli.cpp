@@ -63,7 +63,7 @@ private slots:
     void responsePrintsAChannel();
 
 private:
-    Run cli(const QStringList& args, const QByteArray& input = QByteArray());
+    Run cli(QStringList args, const QByteArray& input = QByteArray());
     QStringList demo() const;
     Snapshot snapshot() const;
     void factoryResetState();
@@ -74,8 +74,13 @@ private:
     QString m_state;
 };
 
-Run TestCli::cli(const QStringList& args, const QByteArray& input)
+Run TestCli::cli(QStringList args, const QByteArray& input)
 {
+    // The virtual processor answers at once: what these tests check is what it holds and what
+    // the tool says, not how long the link takes.
+    const int demo = int(args.indexOf(QStringLiteral("--demo")));
+    if (demo >= 0)
+        args.insert(demo + 1, QStringLiteral("--demo-latency=0"));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its own runtime folder: a window started by another test must not be taken for ours.
