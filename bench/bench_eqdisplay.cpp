@@ -6,8 +6,8 @@
 //   drag   one band of one channel moved since the last repaint, as on every move of a drag;
 //   linked the same band moved on all twelve channels (a drag while all of them are edited);
 //   still  nothing changed (a repaint for another reason).
-// Each drawn with the exact curves and with the classic shapes in the same run; the exact
-// figures are given as a ratio to the classic ones. Also a baseline: filling the same image
+// Each drawn with the exact curves and with the classic shapes in the same run, in turn round by
+// round; the exact figures are given as a ratio to the classic ones. Also a baseline: filling the same image
 // once, the least any repaint costs.
 
 #include "app/SysManager.h"
@@ -36,7 +36,7 @@ namespace {
 
 constexpr int Inputs = 8;
 constexpr int Channels = 12;
-constexpr int Rounds = 300;
+constexpr int Rounds = 600;
 
 // A busy tuning: every band moved, Q from 0.7 to 9, both crossovers on, families mixed.
 void busyTuning(DspConfig& image)
@@ -59,6 +59,13 @@ struct Figures {
     double p90 = 0.0;
     double cpu = 0.0;      // median of the thread's own CPU time: what a busy machine takes away
 };                         // from the wall clock does not count
+
+Figures summary(std::vector<double> us, std::vector<double> cpu)
+{
+    std::sort(us.begin(), us.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {us[us.size() / 2], us[us.size() * 9 / 10], cpu[cpu.size() / 2]};
+}
 
 double threadCpuUs()
 {
@@ -88,15 +95,37 @@ Figures measure(Prepare&& prepare, Fn&& once)
         us.push_back(t.nsecsElapsed() / 1000.0);
         cpu.push_back(threadCpuUs() - c0);
     }
-    std::sort(us.begin(), us.end());
-    std::sort(cpu.begin(), cpu.end());
-    return {us[us.size() / 2], us[us.size() * 9 / 10], cpu[cpu.size() / 2]};
+    return summary(us, cpu);
 }
 
 template <typename Fn>
 Figures measure(Fn&& once)
 {
     return measure([](int) {}, once);
+}
+
+// The same repaint drawn both ways, round by round in turn, so that both meet the same machine:
+// prepare(r), then the exact and the classic repaint, which goes first alternating.
+template <typename Prepare>
+std::pair<Figures, Figures> measurePair(EQDisplayPanel& panel, QImage& image, Prepare&& prepare)
+{
+    std::vector<double> us[2], cpu[2];
+    QElapsedTimer t;
+    for (int r = 0; r < 20 + Rounds; ++r) {
+        prepare(r);
+        for (int turn = 0; turn < 2; ++turn) {
+            const int k = (turn + r) % 2;   // 0 exact, 1 classic
+            panel.setExact(k == 0);
+            const double c0 = threadCpuUs();
+            t.start();
+            panel.render(&image);
+            if (r >= 20) {
+                us[k].push_back(t.nsecsElapsed() / 1000.0);
+                cpu[k].push_back(threadCpuUs() - c0);
+            }
+        }
+    }
+    return {summary(us[0], cpu[0]), summary(us[1], cpu[1])};
 }
 
 // Every band of every channel a tenth of a decibel up or down, by round: nothing is as it was.
@@ -173,7 +202,8 @@ int main(int argc, char** argv)
 
         QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
         DspConfig& params = device->params();
-        const auto render = [&] { panel.render(&image); };
+
+
         struct Case {
             const char* name;
             std::function<void(int)> prepare;
@@ -185,10 +215,7 @@ int main(int argc, char** argv)
             {"still", [](int) {}},
         };
         for (const Case& c : cases) {
-            panel.setExact(true);
-            const Figures exact = measure(c.prepare, render);
-            panel.setExact(false);
-            const Figures classic = measure(c.prepare, render);
+            const auto [exact, classic] = measurePair(panel, image, c.prepare);
             std::printf("%6.0f %-6s %7.0f/%6.0f cpu %6.0f %7.0f/%6.0f cpu %6.0f %7.2f\n", ratio, c.name, exact.median,
                         exact.p90, exact.cpu, classic.median, classic.p90, classic.cpu, exact.cpu / classic.cpu);
         }

@@ -1,5 +1,8 @@
 #include "eq/DisplayCurves.h"
 
+#include <algorithm>
+#include <cmath>
+
 void DisplayCurves::setGeometry(const response::Geometry& g)
 {
     m_exactCurves.setGeometry(g);
@@ -27,12 +30,26 @@ QPolygonF DisplayCurves::elementCurve(int index, const response::Elements& eleme
         *closed = true;
         return response::bandCurve(g, elements[size_t(element)]);
     }
-    std::vector<double> rows;
-    m_exactCurves.elementRows(index, elements, element, &rows);
+    m_exactCurves.elementRows(index, elements, element, &m_elementRows);
+    // Where the element is flat it lies on the channel's 0 dB line, which is drawn anyway: the
+    // curve is only the stretch that leaves it (a band's skirts fade within a hundredth of a
+    // row), a column more each side.
+    const std::vector<double>& rows = m_elementRows;
+    const auto off = [&](size_t i) { return std::fabs(rows[i] - g.zeroRow) > 0.01; };
+    size_t first = 0;
+    while (first < rows.size() && !off(first))
+        ++first;
+    if (first == rows.size())
+        return {};
+    size_t last = rows.size() - 1;
+    while (!off(last))
+        --last;
+    first = first > 0 ? first - 1 : 0;
+    last = std::min(last + 1, rows.size() - 1);
     QPolygonF curve;
-    curve.reserve(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i)
-        curve << QPointF(g.curveLeft + i, rows[size_t(i)]);
+    curve.reserve(int(last - first + 1));
+    for (size_t i = first; i <= last; ++i)
+        curve << QPointF(g.curveLeft + double(i), rows[i]);
     return curve;
 }
 

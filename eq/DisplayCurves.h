@@ -33,5 +33,6 @@ private:
     response::ExactCurves m_exactCurves;
     std::deque<std::vector<double>> m_classicRows;   // by channel index
     std::vector<double> m_sumRows;
+    std::vector<double> m_elementRows;
     bool m_exact = true;
 };

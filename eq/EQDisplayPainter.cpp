@@ -318,7 +318,7 @@ void EQDisplayPainter::drawCurves(const QVector<Channel>& channels, bool sum)
         for (int k = 0; k < int(r.size()); ++k)
             outline[k + 1] = QPointF(m_g.curveLeft + k, curveRow(r[size_t(k)]));
         outline[int(r.size()) + 1] = QPointF(m_g.curveRight, m_bottom);
-        m_p->drawPolyline(outline);
+        stroke(outline);
     }
     if (sum && n > 0)
         drawSum(channels);
@@ -336,9 +336,36 @@ void EQDisplayPainter::drawSum(const QVector<Channel>& channels)
         line[k] = QPointF(m_g.curveLeft + k, curveRow(r[size_t(k)]));
     const double width = std::max(1.5, 2.0 * m_r.rm);
     m_p->setPen(QPen(SumEdge, width + 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_p->drawPolyline(line);
+    stroke(line);
     m_p->setPen(QPen(SumColor, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    m_p->drawPolyline(line);
+    stroke(line);
+}
+
+void EQDisplayPainter::stroke(const QPolygonF& line)
+{
+    if (!m_cache->m_curves.isExact()) {
+        m_p->drawPolyline(line);
+        return;
+    }
+    // An exact curve spends long stretches in a stop band far under the plot: only the runs of
+    // segments that touch the plot are given to the painter.
+    const auto visible = [&](int k) {
+        const double a = line[k].y(), b = line[k + 1].y();
+        return std::min(a, b) <= m_bottom + 1 && std::max(a, b) >= m_top - 1;
+    };
+    int start = -1;
+    for (int k = 0; k + 1 < line.size(); ++k) {
+        if (visible(k)) {
+            if (start < 0)
+                start = k;
+            continue;
+        }
+        if (start >= 0)
+            m_p->drawPolyline(line.constData() + start, k - start + 1);
+        start = -1;
+    }
+    if (start >= 0)
+        m_p->drawPolyline(line.constData() + start, int(line.size()) - start);
 }
 
 double EQDisplayPainter::curveRow(double row) const
@@ -391,7 +418,7 @@ void EQDisplayPainter::drawSelection(const Channel& c, int element, const QPoint
     if (closed && !shape.isEmpty())
         m_p->drawPolygon(shape);
     else if (!shape.isEmpty())
-        m_p->drawPolyline(shape);
+        stroke(shape);
     m_p->setClipping(false);
 }
 

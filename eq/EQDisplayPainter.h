@@ -91,6 +91,8 @@ private:
     void drawSum(const QVector<Channel>& channels);
     // A curve row as drawn: far outside the plot, just outside it.
     double curveRow(double row) const;
+    // Strokes a curve with the current pen: exact curves only where they cross the plot.
+    void stroke(const QPolygonF& line);
     // The band markers, or the high- and low-pass markers with their tags.
     void drawMarkers(const Channel& c, bool filters);
     void drawSelection(const Channel& c, int element, const QPoint& marker);

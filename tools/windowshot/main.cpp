@@ -32,8 +32,9 @@
 //
 // The response display: --curve exact|classic chooses the drawing (the File menu's setting),
 // --pair HZ gives CH1 a Linkwitz-Riley 24 dB/oct high-pass and CH3 the matching low-pass at HZ
-// (a tweeter and a woofer, with the demo's gains and delays), --show 1,3 shows (and edits)
-// those channels and --sum switches the acoustic sum on.
+// (a tweeter and a woofer, with the demo's gains and delays; --align gives the tweeter the
+// woofer's gain and delay, so that the pair sums flat), --show 1,3 shows (and edits) those
+// channels and --sum switches the acoustic sum on.
 //   ... build/window_shot --type 1 --pair 2500 --show 1,3 --sum --shot sum.png
 
 #include "app/DevManager.h"
@@ -99,6 +100,7 @@ int main(int argc, char* argv[])
                       QStringLiteral("kind")});
     parser.addOption({QStringLiteral("pair"), QStringLiteral("A Linkwitz-Riley pair on CH1 (high) and CH3 (low) at this frequency."),
                       QStringLiteral("hz")});
+    parser.addOption({QStringLiteral("align"), QStringLiteral("With --pair: the tweeter takes the woofer's gain and delay.")});
     parser.addOption({QStringLiteral("show"), QStringLiteral("Channels to show and edit (1-based)."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("sum"), QStringLiteral("Switch the display's sum on.")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
@@ -107,7 +109,7 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
-                               " [--curve exact|classic] [--pair hz] [--show a,b,..] [--sum] --shot file.png\n";
+                               " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -185,6 +187,10 @@ int main(int argc, char* argv[])
                 dm->setBandFrequency(on, hz);
                 dm->setBandOrder(on, 4.0);
                 dm->setBandQ(on, linkwitz);
+            }
+            if (parser.isSet(QStringLiteral("align"))) {
+                dm->setOutputGain(0, dm->outputGain(2), dm->isOutputOn(0));
+                dm->setOutputDelay(0, dm->outputDelay(2));
             }
         }
         const QStringList shown = parser.value(QStringLiteral("show")).split(QLatin1Char(','), Qt::SkipEmptyParts);
