@@ -8,6 +8,7 @@
 #include "ui/LinkSwitcher.h"
 #include "ui/VolumeBox.h"
 #include "widgets/DoubleSpinBox.h"
+#include "widgets/KeyControler.h"
 #include "widgets/Slider.h"
 
 #include <QLabel>
@@ -36,6 +37,7 @@ private slots:
     void phaseOfALinkedPair();
     void delayEditMovesTheLinkedPartner_data();
     void delayEditMovesTheLinkedPartner();
+    void typedNegativeGainReachesTheWire();
     void delayRowHidesTheGainControls();
     void aBoxShowsItsControlsWhenFirstShown();
     void pairsFollowTheModel_data();
@@ -269,6 +271,26 @@ void TestHomePage::delayEditMovesTheLinkedPartner()
     }
     QCOMPARE(delays, sent);
     QCOMPARE(float(named<Slider>(pair, "SliderB").first()->value()), sent.size() > 1 ? sent[1] : 2.0f);
+}
+
+void TestHomePage::typedNegativeGainReachesTheWire()
+{
+    showPage();
+    KeyControler keys;
+    keys.setMainWindow(m_page.get());
+    DoubleSpinBox* field = named<DoubleSpinBox>(box(m_page->gainMutePanel(), 1), "GainEditA").first();
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    QTest::keyClicks(field, "-3.5");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    const QList<wire::ChannelValueRecord> sent = sentValues();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].channel, 2u);
+    QCOMPARE(sent[0].gainDb, -3.5f);
+    QCOMPARE(m_rig->image().outputGain(2), -3.5);
 }
 
 void TestHomePage::delayRowHidesTheGainControls()
