@@ -6,6 +6,7 @@
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
+#include "widgets/ValueStep.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -171,13 +172,16 @@ void GainConfigBox::layOut()
 
     for (Slider* s : {m_sliderA, m_sliderB}) {
         const QSignalBlocker block(s);
+        // The slider lands on the steps its number field shows.
         if (delays) {
             s->setRange(DelayMin, DelayMax);
             s->setSingleStep(0.01);
+            s->setValueStep(DataManager::delayStep);
             s->setTickInterval(2.5);
         } else {
             s->setRange(GainMin, GainMax);
             s->setSingleStep(0.1);
+            s->setValueStep(displayedStep(m_gainA->decimals()));
             s->setTickInterval(10);
         }
     }

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // The home page's per-channel rows and volume boxes driven as the user drives them: the
@@ -38,6 +39,8 @@ private slots:
     void delayEditMovesTheLinkedPartner_data();
     void delayEditMovesTheLinkedPartner();
     void typedNegativeGainReachesTheWire();
+    void sliderDragSendsWhatTheFieldShows_data();
+    void sliderDragSendsWhatTheFieldShows();
     void delayRowHidesTheGainControls();
     void aBoxShowsItsControlsWhenFirstShown();
     void pairsFollowTheModel_data();
@@ -291,6 +294,45 @@ void TestHomePage::typedNegativeGainReachesTheWire()
     QCOMPARE(sent[0].channel, 2u);
     QCOMPARE(sent[0].gainDb, -3.5f);
     QCOMPARE(m_rig->image().outputGain(2), -3.5);
+}
+
+void TestHomePage::sliderDragSendsWhatTheFieldShows_data()
+{
+    QTest::addColumn<bool>("delays");
+    QTest::addColumn<double>("step");
+    QTest::newRow("gain, 0.1 dB") << false << 0.1;
+    QTest::newRow("delay, 0.01 ms") << true << 0.01;
+}
+
+void TestHomePage::sliderDragSendsWhatTheFieldShows()
+{
+    QFETCH(bool, delays);
+    QFETCH(double, step);
+    setChannel(0, -23.0, 4.0);
+    showPage();
+    GainConfigBox* pair = box(delays ? m_page->delayPhasePanel() : m_page->gainMutePanel(), 0);
+    Slider* slider = named<Slider>(pair, "SliderA").first();
+    DoubleSpinBox* field = named<DoubleSpinBox>(pair, delays ? "DelayEditA" : "GainEditA").first();
+    const QPoint grip = slider->handleRect().center();
+    pointer::press(slider, grip);
+    QList<double> shown;
+    for (int dy = 1; dy <= 15; ++dy) {
+        pointer::move(slider, grip - QPoint(0, dy));
+        if (shown.isEmpty() || shown.last() != field->value())
+            shown << field->value();
+        QVERIFY(m_rig->drain());
+    }
+    pointer::release(slider, grip - QPoint(0, 15));
+
+    const QList<wire::ChannelValueRecord> sent = sentValues();
+    QVERIFY(sent.size() >= 4);
+    QCOMPARE(sent.size(), shown.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        const float value = delays ? sent[i].delayMs : sent[i].gainDb;
+        QCOMPARE(value, float(shown[i]));
+        const double steps = double(value) / step;
+        QVERIFY2(std::abs(steps - std::round(steps)) < 1e-3, qPrintable(QString::number(value)));
+    }
 }
 
 void TestHomePage::delayRowHidesTheGainControls()
