@@ -9,6 +9,11 @@ ConfigManger* g_configManger = nullptr;
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
 
+QString delayUnitKey(const QString& panel)
+{
+    return QStringLiteral("DelayUnit/") + panel;
+}
+
 } // namespace
 
 ConfigManger* ConfigManger::instance()
@@ -55,6 +60,17 @@ int ConfigManger::eqTypeSetting()
     if (DataManager* data = DataManager::instance())
         data->setEqType(eqType);
     return eqType;
+}
+
+bool ConfigManger::delayAsDistance(const QString& panel) const
+{
+    return m_settings.value(delayUnitKey(panel)).toString() == QLatin1String("cm");
+}
+
+void ConfigManger::setDelayAsDistance(const QString& panel, bool distance)
+{
+    m_settings.setValue(delayUnitKey(panel), distance ? QStringLiteral("cm") : QStringLiteral("ms"));
+    m_settings.sync();
 }
 
 void ConfigManger::setEqTypeSetting(int eqType)

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QSettings>
 
-// The user's lasting choices (interface language and EQ editing mode) in the per-user
+// The user's lasting choices (interface language, EQ editing mode, delay units) in the per-user
 // settings store, written through at once so that a crash loses nothing; and the scene
 // actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
@@ -26,6 +26,11 @@ public:
     // "Setup/EQType": 0 PEQ, 1 GEQ. 0 when absent. Both also hand the mode to the parameter facade.
     int eqTypeSetting();
     void setEqTypeSetting(int eqType);
+
+    // "DelayUnit/<panel>": whether a panel shows its delays as distances (cm) instead of ms.
+    bool delayAsDistance(const QString& panel) const;
+    void setDelayAsDistance(const QString& panel, bool distance);
+
 
     // A scene file checked against the selected model; position -1 when it is not one.
     static scenefile::Entry readSceneFile(const QString& path);

@@ -1,5 +1,6 @@
 #include "model/DelayAlignment.h"
 
+#include "model/Acoustics.h"
 #include "model/DataManager.h"
 
 #include <algorithm>
@@ -35,14 +36,14 @@ QList<Proposal> propose(const DataManager& data)
         p.distanceM = r.distanceM;
         p.currentMs = data.outputDelay(c);
         out << p;
-        const double path = r.distanceM - p.currentMs / 1000.0 * SpeedOfSoundMps;
+        const double path = r.distanceM - acoustics::metresForMs(p.currentMs);
         paths << path;
         farthest = std::max(farthest, path);
     }
     const double stepsPerMs = std::round(1.0 / DataManager::delayStep);
     for (int i = 0; i < out.size(); ++i) {
         Proposal& p = out[i];
-        const double exact = (farthest - paths.at(i)) / SpeedOfSoundMps * 1000.0;
+        const double exact = acoustics::msForMetres(farthest - paths.at(i));
         // As the delay field takes it: whole steps, inside the range.
         const double stepped = std::round(exact * stepsPerMs) / stepsPerMs;
         p.proposedMs = std::clamp(stepped, DataManager::delayMin, DataManager::delayMax);

@@ -10,9 +10,6 @@ class DataManager;
 // its channel's present delay, so that delay's share is taken off the reported distance first.
 namespace DelayAlignment {
 
-// In air at about 20 °C.
-constexpr double SpeedOfSoundMps = 343.0;
-
 struct Proposal {
     int channel = 0;
     double distanceM = 0.0;

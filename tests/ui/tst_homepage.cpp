@@ -1,4 +1,6 @@
+#include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "model/ConfigManger.h"
 #include "common/PointerEvents.h"
 #include "model/OutputChannel.h"
 #include "ui/GainConfigBox.h"
@@ -41,6 +43,7 @@ private slots:
     void typedNegativeGainReachesTheWire();
     void sliderDragSendsWhatTheFieldShows_data();
     void sliderDragSendsWhatTheFieldShows();
+    void delaysShownAsDistances();
     void delayRowHidesTheGainControls();
     void aBoxShowsItsControlsWhenFirstShown();
     void pairsFollowTheModel_data();
@@ -335,6 +338,54 @@ void TestHomePage::sliderDragSendsWhatTheFieldShows()
     }
 }
 
+void TestHomePage::delaysShownAsDistances()
+{
+    ConfigManger config;
+    setChannel(0, 0.0, 2.0);
+    setChannel(1, 0.0, 1.0);
+    showPage();
+    GainConfigPanel* panel = m_page->delayPhasePanel();
+    QPushButton* unit = panel->unitSwitch();
+    QVERIFY(unit->isVisible());
+    QVERIFY(!m_page->gainMutePanel()->unitSwitch()->isVisible());
+    QCOMPARE(unit->text(), QStringLiteral("ms"));
+    DoubleSpinBox* a = named<DoubleSpinBox>(box(panel, 0), "DelayEditA").first();
+    DoubleSpinBox* b = named<DoubleSpinBox>(box(panel, 0), "DelayEditB").first();
+    QCOMPARE(a->value(), 2.0);
+
+    // Shown as distances at 340 m/s; switching sends nothing.
+    QTest::mouseClick(unit, Qt::LeftButton);
+    QCOMPARE(unit->text(), QStringLiteral("cm"));
+    QCOMPARE(a->value(), 68.0);
+    QCOMPARE(b->value(), 34.0);
+    QCOMPARE(m_rig->sentCount(), 0);
+    QVERIFY(config.delayAsDistance(QStringLiteral("DelayPhase")));
+
+    // A typed distance goes out as the nearest delay the processor takes: 1 m is 2.94 ms,
+    // shown back as the 99.96 cm it is.
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, "100");
+    QTest::keyClick(a, Qt::Key_Return);
+    QList<wire::ChannelValueRecord> sent = sentValues();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].channel, 0u);
+    QCOMPARE(sent[0].delayMs, 2.94f);
+    QCOMPARE(a->value(), 100.0);
+
+    // The next page starts in centimetres, and back in milliseconds the delay is as sent.
+    m_page.reset();
+    showPage();
+    panel = m_page->delayPhasePanel();
+    a = named<DoubleSpinBox>(box(panel, 0), "DelayEditA").first();
+    QCOMPARE(panel->unitSwitch()->text(), QStringLiteral("cm"));
+    QCOMPARE(a->value(), 100.0);
+    QTest::mouseClick(panel->unitSwitch(), Qt::LeftButton);
+    QCOMPARE(a->value(), 2.94);
+    QVERIFY(!config.delayAsDistance(QStringLiteral("DelayPhase")));
+    QCOMPARE(m_rig->sentCount(), 0);
+}
+
 void TestHomePage::delayRowHidesTheGainControls()
 {
     showPage();
@@ -499,5 +550,5 @@ void TestHomePage::overlayCoversThePageForTheInputPage()
     QVERIFY(!overlay->isVisible());
 }
 
-QTEST_MAIN(TestHomePage)
+TUVO_ISOLATED_TEST_MAIN(TestHomePage)
 #include "tst_homepage.moc"

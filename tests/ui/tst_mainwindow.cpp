@@ -438,11 +438,11 @@ private slots:
         for (int c = 0; c < 2; ++c)
             rig.model->image().setOutputDelay(c, 0.0);
         rig.panel->syncDisplay();
-        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s (both delays 0 while measured).
+        // CH1 at 2 m, CH2 0.68 m nearer: 2 ms at 340 m/s (both delays 0 while measured).
         std::array<float, MeasureScript::Speakers> distances{};
         std::array<float, MeasureScript::Speakers> phases{};
         distances[0] = 2.0f;
-        distances[1] = 1.314f;
+        distances[1] = 1.32f;
         phases[0] = phases[1] = -0.5f;
         rig.model->backend.withProcessor(
             [&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });

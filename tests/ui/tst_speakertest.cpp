@@ -378,17 +378,17 @@ void TestSpeakerTest::delayProposal_data()
     QTest::addColumn<QList<double>>("proposed");
 
     // A measured distance includes the way sound travels during the channel's delay now (1 ms
-    // is 0.343 m): CH1's path is 3.087 m, CH4's 1.1425 m. 1.372 m nearer at 343 m/s is 4 ms;
-    // 1.9445 m is 5.669 ms, set in 0.01 ms steps.
-    QTest::newRow("three speakers") << QList<int>{0, 1, 3} << QList<float>{3.43f, 1.715f, 2.0f}
-                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "4.00 ms", "5.67 ms"}
-                                    << QList<double>{0.0, 4.0, 5.67};
+    // is 0.34 m): CH1's path is 3.06 m, CH4's 1.15 m. 1.36 m nearer at 340 m/s is 4 ms;
+    // 1.91 m is 5.618 ms, set in 0.01 ms steps.
+    QTest::newRow("three speakers") << QList<int>{0, 1, 3} << QList<float>{3.4f, 1.7f, 2.0f}
+                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "4.00 ms", "5.62 ms"}
+                                    << QList<double>{0.0, 4.0, 5.62};
     // Tested again after the delays were applied: both arrive together, nothing changes.
     QTest::newRow("already aligned") << QList<int>{8, 9} << QList<float>{2.0f, 2.0f} << QList<double>{0.0, 2.0}
                                      << QStringList{"0.00 ms", "2.00 ms"} << QList<double>{0.0, 2.0};
     QTest::newRow("farthest already at 0") << QList<int>{2, 5} << QList<float>{0.5f, 1.5f} << QList<double>{0.0, 0.0}
-                                           << QStringList{"2.92 ms", "0.00 ms"} << QList<double>{2.92, 0.0};
-    // CH12's path is 4.971 m, 4.471 m farther than CH7's: 13.03 ms.
+                                           << QStringList{"2.94 ms", "0.00 ms"} << QList<double>{2.94, 0.0};
+    // CH12's path is 4.98 m, 4.48 m farther than CH7's: 13.18 ms.
     QTest::newRow("beyond the longest delay") << QList<int>{6, 11} << QList<float>{0.5f, 6.0f}
                                               << QList<double>{0.0, 3.0} << QStringList{"10.00 ms *", "0.00 ms"}
                                               << QList<double>{10.0, 0.0};
@@ -495,8 +495,7 @@ void TestSpeakerTest::appliedDelaysAlignTheRoom()
     QVERIFY(m_rig->drain());
     QVERIFY(runTest());
 
-    // Every speaker now arrives as late as the farthest (the room converts at 340 m/s, the
-    // proposal at 343: under a centimetre per metre), and a second proposal keeps the delays.
+    // Every speaker now arrives as late as the farthest, and a second proposal keeps the delays.
     const QList<double> after = foundDistances();
     QCOMPARE(after.size(), roles.size());
     QVERIFY2(*std::max_element(after.begin(), after.end()) - *std::min_element(after.begin(), after.end()) < 0.03,

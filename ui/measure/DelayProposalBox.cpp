@@ -1,5 +1,6 @@
 #include "ui/measure/DelayProposalBox.h"
 
+#include "model/Acoustics.h"
 #include "model/DataManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
@@ -141,9 +142,7 @@ void DelayProposalBox::retranslate()
     }
     QString note = tr("Each distance was measured through the channel's delay now; the speaker farthest away "
                       "plays at once (sound at %1 m/s). Channels without a speaker found keep their delays.")
-                       .arg(locale.toString(DelayAlignment::SpeedOfSoundMps, 'f', 0));
-    if (limited)
-        note += QLatin1Char('\n') + tr("* Longer than the longest delay, %1 ms.").arg(locale.toString(DataManager::delayMax, 'f', 0));
+                       .arg(locale.toString(acoustics::SpeedOfSoundMps, 'f', 0));
     m_note->setText(note);
     m_okBtn->setText(tr("OK"));
     m_cancelBtn->setText(tr("Cancel"));
