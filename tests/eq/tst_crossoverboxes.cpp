@@ -157,11 +157,15 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders_data()
     QTest::addColumn<QString>("press");
     QTest::addColumn<float>("hpSent");
     QTest::addColumn<float>("lpSent");
+    QTest::addColumn<int>("devType");
 
-    QTest::newRow("BP while HP is on") << 4 << 0 << "m_pBpBtn" << 1.0f << 1.0f;
-    QTest::newRow("HP while LP is on") << 0 << 3 << "m_pHpBtn" << 1.0f << 0.0f;
-    QTest::newRow("LP while BP is on") << 2 << 2 << "m_pLpBtn" << 0.0f << 1.0f;
-    QTest::newRow("OFF while BP is on") << 5 << 8 << "m_pOffBtn" << 0.0f << 0.0f;
+    QTest::newRow("BP while HP is on") << 4 << 0 << "m_pBpBtn" << 1.0f << 1.0f << 1;
+    QTest::newRow("HP while LP is on") << 0 << 3 << "m_pHpBtn" << 1.0f << 0.0f << 1;
+    QTest::newRow("LP while BP is on") << 2 << 2 << "m_pLpBtn" << 0.0f << 1.0f << 1;
+    QTest::newRow("OFF while BP is on") << 5 << 8 << "m_pOffBtn" << 0.0f << 0.0f << 1;
+    // A model without 6 dB/oct starts a filter at its shallowest slope, 12 dB/oct.
+    QTest::newRow("type 0: HP while off") << 0 << 0 << "m_pHpBtn" << 2.0f << 0.0f << 0;
+    QTest::newRow("type 0: BP while LP is on") << 0 << 4 << "m_pBpBtn" << 2.0f << 2.0f << 0;
 }
 
 void TestCrossOverBoxes::modeButtonsSendBothOrders()
@@ -171,9 +175,10 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders()
     QFETCH(QString, press);
     QFETCH(float, hpSent);
     QFETCH(float, lpSent);
+    QFETCH(int, devType);
     setFilter(0, 31, 80, hpOrder);
     setFilter(0, 32, 500, lpOrder);
-    build(1);
+    build(devType);
 
     click(button(m_cross, press.toLatin1().constData()));
 
@@ -193,11 +198,11 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders()
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].command, quint32(CmdSetHighPass));
 
-    // The frequency boxes follow: a filter switched on starts at 6 dB/oct and can be tuned.
+    // The frequency boxes follow: a filter switched on shows its starting slope and can be tuned.
     QCOMPARE(m_hp->isEnabled(), hpSent != 0.0f);
     QCOMPARE(m_lp->isEnabled(), lpSent != 0.0f);
-    QCOMPARE(checkedSlopes(m_hp), hpSent != 0.0f ? QStringList{"6"} : QStringList{});
-    QCOMPARE(checkedSlopes(m_lp), lpSent != 0.0f ? QStringList{"6"} : QStringList{});
+    QCOMPARE(checkedSlopes(m_hp), hpSent != 0.0f ? QStringList{QString::number(6 * int(hpSent))} : QStringList{});
+    QCOMPARE(checkedSlopes(m_lp), lpSent != 0.0f ? QStringList{QString::number(6 * int(lpSent))} : QStringList{});
     QVERIFY(button(m_cross, press.toLatin1().constData())->isChecked());
 }
 
