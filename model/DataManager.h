@@ -134,6 +134,15 @@ public:
     // Role only; the crossovers stay as they are.
     void setSpeakerType(int chn, int type);
 
+    // ---- copying between channels ----
+    // Gives each target the source's equaliser bands, crossovers, output gain and phase, and
+    // its delay when withDelay; on/off, EQ bypass and role stay the target's own. One edit;
+    // only what differs goes out, as the ordinary band and channel value records.
+    bool copyChannelSettings(int from, const QVector<int>& targets, bool withDelay);
+    // The channels whose role is chn's on the other side (FL TW for FR TW, RR MR for RL MR);
+    // none for a role without a side.
+    QVector<int> mirrorChannels(int chn) const;
+
     // ---- scenes ----
     int currentScene() const;
     int selectedScenePos() const;
@@ -218,6 +227,8 @@ private:
     QVector<int> eqChannelIndices() const;
     // Sends the command that writes this piece as the image now holds it.
     void sendPiece(const PieceChange& change, bool before);
+    // Every panel re-reads its values, as after a load.
+    void rereadAll();
     void doConnectStateChanged();
 
     QList<OutputChannel*> m_channels;

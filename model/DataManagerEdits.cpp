@@ -73,6 +73,11 @@ void DataManager::restoreEdit(const ParamEdit& edit, bool before)
         sendPiece(change, before);
     }
     // The values behind every panel may have changed: each re-reads, as after a load.
+    rereadAll();
+}
+
+void DataManager::rereadAll()
+{
     emit dspParamLoaded();
     emit eqParamChanged();
     emit speakerTypeChanged();

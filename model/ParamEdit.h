@@ -38,6 +38,7 @@ struct EditField {
         BandGain, BandFrequency, BandQ, BandOrder, BandDrag, EqReset, EqBypass,
         OutputGain, OutputMute, OutputDelay, OutputPhase,
         InputSource, MixLevel, MixSwitches, InputVolume, OutputVolume, SpeakerRole,
+        CopySettings,   // index: the channel copied from
     };
 
     Kind kind = Kind::BandGain;

@@ -3,6 +3,7 @@
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
+#include "ui/CopySettingsBox.h"
 #include "widgets/UiScale.h"
 
 #include <QCoreApplication>
@@ -29,4 +30,43 @@ void ChnTypeCfgMenu::doActionTriggered()
     DataManager* dm = DataManager::instance();
     if (dm && m_channel)
         dm->applySpeakerType(m_channel->index(), role, 0);
+}
+
+void ChnTypeCfgMenu::addCopyActions()
+{
+    if (m_copy || !m_channel)
+        return;
+    QAction* first = actions().value(0);
+    m_copy = new QAction(tr("Copy settings to…"), this);
+    m_mirror = new QAction(tr("Mirror to the other side"), this);
+    const DataManager* dm = DataManager::instance();
+    m_mirror->setEnabled(dm && !dm->mirrorChannels(m_channel->index()).isEmpty());
+    insertAction(first, m_copy);
+    insertAction(first, m_mirror);
+    insertSeparator(first);
+    connect(m_copy, &QAction::triggered, this, &ChnTypeCfgMenu::doCopyTriggered);
+    connect(m_mirror, &QAction::triggered, this, &ChnTypeCfgMenu::doMirrorTriggered);
+}
+
+void ChnTypeCfgMenu::doCopyTriggered()
+{
+    DataManager* dm = DataManager::instance();
+    if (!dm || !m_channel)
+        return;
+    const int from = m_channel->index();
+    const CopySettingsBox::Choice choice = CopySettingsBox::ask(CopySettingsBox::Copy, from, {});
+    if (!choice.targets.isEmpty())
+        dm->copyChannelSettings(from, choice.targets, choice.withDelay);
+}
+
+void ChnTypeCfgMenu::doMirrorTriggered()
+{
+    DataManager* dm = DataManager::instance();
+    if (!dm || !m_channel)
+        return;
+    const int from = m_channel->index();
+    const CopySettingsBox::Choice choice =
+        CopySettingsBox::ask(CopySettingsBox::Mirror, from, dm->mirrorChannels(from));
+    if (!choice.targets.isEmpty())
+        dm->copyChannelSettings(from, choice.targets, choice.withDelay);
 }

@@ -9,7 +9,8 @@ class QAction;
 
 // The speaker roles an output channel can take, one checkable entry each with the channel's
 // current role checked. Choosing one gives the channel that role and the role's crossover.
-// Deletes itself when it closes.
+// The strip's menu also offers to copy the channel's settings to others. Deletes itself when
+// it closes.
 class ChnTypeCfgMenu : public RoleMenu
 {
     Q_OBJECT
@@ -21,10 +22,20 @@ public:
     // The role code an entry stands for (-1 for an action not in this menu).
     int roleOf(const QAction* action) const { return m_roles.value(action, -1); }
 
+    // "Copy settings to…" and "Mirror to the other side" above the roles; the mirror entry is
+    // greyed out when no channel has the role on the other side.
+    void addCopyActions();
+    QAction* copyAction() const { return m_copy; }
+    QAction* mirrorAction() const { return m_mirror; }
+
 public slots:
     void doActionTriggered();
+    void doCopyTriggered();
+    void doMirrorTriggered();
 
 private:
     OutputChannel* m_channel;
     QHash<const QAction*, int> m_roles;
+    QAction* m_copy = nullptr;
+    QAction* m_mirror = nullptr;
 };

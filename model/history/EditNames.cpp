@@ -104,6 +104,9 @@ QString fieldName(const ParamEdit& edit, const EditField& f)
         return translated(QT_TRANSLATE_NOOP("EditHistory", "output volume"));
     case Kind::SpeakerRole:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 speaker role")).arg(channels);
+    case Kind::CopySettings:
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 settings from %2"))
+            .arg(channels, channelList({f.index}));
     }
     return QString();
 }
