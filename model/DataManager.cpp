@@ -5,7 +5,6 @@
 #include "device/WireRecords.h"
 #include "model/EditScope.h"
 #include "model/OutputChannel.h"
-#include "model/SpeakerRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +24,6 @@ CmdCode bandCommand(int band)
 
 inline float flag(bool on) { return on ? 1.0f : 0.0f; }
 inline bool isFiniteValue(double v) { return std::isfinite(v); }
-
-// Roles switch their filters on at 24 dB/oct.
-constexpr double RoleSlope = -24.0;
 
 } // namespace
 
@@ -543,44 +539,4 @@ void DataManager::setOutVolume(int percent, bool on)
         return;
     const EditScope edit(this, EditField::Kind::OutputVolume);
     sendVolumes(CmdSetOutputVolume, p->inputVolumeDb(), DspConfig::percentToDb(percent), p->isInputVolumeOn(), on);
-}
-
-// ---- speaker roles ----
-
-int DataManager::speakerType(int chn) const
-{
-    const DspConfig* p = params();
-    return p && isChannel(chn) ? p->speakerRole(chn) : 0;
-}
-
-void DataManager::applySpeakerType(int chn, int type, int arg)
-{
-    DspConfig* p = params();
-    if (p && isChannel(chn)) {
-        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
-        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), quint32(arg)};
-        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
-        p->setSpeakerRole(chn, type, arg);
-
-        // The role's crossover; a filter that is off still takes the role's frequency.
-        // A bypassed channel refuses both sends and changes its role only.
-        sendBand(chn, layout::HighPassBand, SpeakerRoles::highPassFrequency(type),
-                 SpeakerRoles::highPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
-        sendBand(chn, layout::LowPassBand, SpeakerRoles::lowPassFrequency(type),
-                 SpeakerRoles::lowPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
-    }
-    emit speakerTypeChanged();
-    emit eqParamChanged();
-}
-
-void DataManager::setSpeakerType(int chn, int type)
-{
-    DspConfig* p = params();
-    if (p && isChannel(chn)) {
-        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
-        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), 0};
-        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
-        p->setSpeakerRole(chn, type, 0);
-    }
-    emit speakerTypeChanged();
 }

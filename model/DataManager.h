@@ -128,6 +128,30 @@ public:
     void setOutVolume(int percent, bool on);
 
     // ---- speaker roles ----
+    // One crossover filter as the user reads it: corner, order (0 off, 1..8 = 6..48 dB/oct)
+    // and family. Two filters that are off are alike whatever corner they keep.
+    struct Filter {
+        int hz = 0;
+        int order = 0;
+        int family = Butterworth;
+        bool operator==(const Filter& o) const
+        {
+            return (order == 0 && o.order == 0) || (hz == o.hz && order == o.order && family == o.family);
+        }
+        bool operator!=(const Filter& o) const { return !(*this == o); }
+    };
+    struct Crossover {
+        Filter highPass;
+        Filter lowPass;
+        bool operator==(const Crossover& o) const { return highPass == o.highPass && lowPass == o.lowPass; }
+        bool operator!=(const Crossover& o) const { return !(*this == o); }
+    };
+    Crossover crossover(int chn) const;
+    // The crossover a role brings with it (applySpeakerType()).
+    static Crossover roleCrossover(int type);
+    // Whether the channel's crossover differs from what its role brought, so that a new role
+    // would throw tuning away.
+    bool isCrossoverTuned(int chn) const;
     int speakerType(int chn) const;
     // Role plus the role's crossover defaults.
     void applySpeakerType(int chn, int type, int arg);

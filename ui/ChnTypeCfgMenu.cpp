@@ -4,6 +4,7 @@
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
 #include "ui/CopySettingsBox.h"
+#include "widgets/OptionDialog.h"
 #include "widgets/UiScale.h"
 
 #include <QCoreApplication>
@@ -24,12 +25,42 @@ ChnTypeCfgMenu::ChnTypeCfgMenu(OutputChannel* channel, QWidget* parent)
     }
 }
 
+QString ChnTypeCfgMenu::filterText(bool highPass, const DataManager::Filter& f)
+{
+    const QString name = highPass ? tr("HP") : tr("LP");
+    if (f.order == 0)
+        return tr("%1 off").arg(name);
+    QString text = tr("%1 %2 Hz, %3 dB/oct").arg(name).arg(f.hz).arg(6 * f.order);
+    if (f.family != Butterworth)
+        text += QStringLiteral(", ") + DspConfig::crossoverTypeName(f.family);
+    return text;
+}
+
+QString ChnTypeCfgMenu::crossoverText(const DataManager::Crossover& x)
+{
+    return filterText(true, x.highPass) + QStringLiteral("; ") + filterText(false, x.lowPass);
+}
+
 void ChnTypeCfgMenu::doActionTriggered()
 {
     const int role = qMax(0, roleOf(qobject_cast<const QAction*>(sender())));
     DataManager* dm = DataManager::instance();
-    if (dm && m_channel)
-        dm->applySpeakerType(m_channel->index(), role, 0);
+    if (!dm || !m_channel)
+        return;
+    const int chn = m_channel->index();
+    // A crossover tuned away from the role's own would be lost: the installer says first.
+    const DataManager::Crossover now = dm->crossover(chn);
+    const DataManager::Crossover next = DataManager::roleCrossover(role);
+    if (dm->isCrossoverTuned(chn) && now != next) {
+        const QString question =
+            tr("CH%1 as %2 takes that role's crossover in place of its tuned one:\n%3\n→ %4\nChange the role?")
+                .arg(chn + 1)
+                .arg(QCoreApplication::translate("ChnTypeCfgMenu", SpeakerRoles::role(role).label))
+                .arg(crossoverText(now), crossoverText(next));
+        if (!OptionDialog::confirm(question))
+            return;
+    }
+    dm->applySpeakerType(chn, role, 0);
 }
 
 void ChnTypeCfgMenu::addCopyActions()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DataManager.h"
 #include "widgets/RoleMenu.h"
 
 #include <QHash>
@@ -9,8 +10,9 @@ class QAction;
 
 // The speaker roles an output channel can take, one checkable entry each with the channel's
 // current role checked. Choosing one gives the channel that role and the role's crossover.
-// The strip's menu also offers to copy the channel's settings to others. Deletes itself when
-// it closes.
+// A role change that would throw away a tuned crossover asks first, showing old and new. The
+// strip's menu also offers to copy the channel's settings to others. Deletes itself when it
+// closes.
 class ChnTypeCfgMenu : public RoleMenu
 {
     Q_OBJECT
@@ -27,6 +29,10 @@ public:
     void addCopyActions();
     QAction* copyAction() const { return m_copy; }
     QAction* mirrorAction() const { return m_mirror; }
+
+    // "HP 80 Hz, 12 dB/oct", "LP off": a crossover as the role question shows it.
+    static QString filterText(bool highPass, const DataManager::Filter& f);
+    static QString crossoverText(const DataManager::Crossover& x);
 
 public slots:
     void doActionTriggered();

@@ -15,12 +15,15 @@
 #include "ui/OutputConfigBox.h"
 #include "ui/OutputConfigPanel.h"
 #include "widgets/ComboBox.h"
+#include "widgets/Dialog.h"
+#include "widgets/OptionDialog.h"
 #include "widgets/UiScale.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -125,6 +128,8 @@ private slots:
     void copyAndMirror_data();
     void copyAndMirror();
     void mirrorNeedsTheOtherSide();
+    void roleChangeAsksBeforeReplacingATunedCrossover_data();
+    void roleChangeAsksBeforeReplacingATunedCrossover();
     void chineseTexts();
     void subwooferToggleOnTheLastChannels_data();
     void subwooferToggleOnTheLastChannels();
@@ -687,6 +692,58 @@ void TestOutputStrip::mirrorNeedsTheOtherSide()
     }
     QCOMPARE(m_rig->data->mirrorChannels(2), QVector<int>{3});   // FL FULL and FR FULL
     QCOMPARE(m_rig->data->mirrorChannels(3), QVector<int>{2});
+}
+
+void TestOutputStrip::roleChangeAsksBeforeReplacingATunedCrossover_data()
+{
+    QTest::addColumn<bool>("tuned");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("role's own crossover: no question") << false << false;
+    QTest::newRow("tuned, declined") << true << false;
+    QTest::newRow("tuned, accepted") << true << true;
+}
+
+void TestOutputStrip::roleChangeAsksBeforeReplacingATunedCrossover()
+{
+    QFETCH(bool, tuned);
+    QFETCH(bool, answer);
+    build(6);
+    // CH3 is FL FULL, its filters off as the role has them, unless tuned.
+    if (tuned)
+        m_rig->image().setBand(2, 31, 3.0f, 85.0f, DspConfig::CrossoverGainField, DspConfig::crossoverQFromType(2));
+    QVERIFY(m_rig->data->isCrossoverTuned(2) == tuned);
+
+    ChnTypeCfgMenu menu(m_rig->ch(2));
+    QAction* tweeter = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->text() == QLatin1String("FL TW"))
+            tweeter = action;
+    QVERIFY(tweeter);
+    QString question;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        auto* content = dialog ? qobject_cast<OptionDialog*>(dialog->content()) : nullptr;
+        if (content && dialog->isVisible()) {
+            question = content->question();
+            dialog->closeDialog(answer ? 0 : 1);
+        }
+    });
+    poll.start(10);
+    tweeter->trigger();
+    poll.stop();
+
+    QCOMPARE(question.isEmpty(), !tuned);
+    if (tuned)
+        QCOMPARE(question, QStringLiteral("CH3 as FL TW takes that role's crossover in place of its tuned one:\n"
+                                          "HP 85 Hz, 18 dB/oct, LINKWITZ; LP off\n"
+                                          "→ HP 5000 Hz, 24 dB/oct; LP off\nChange the role?"));
+    const bool changed = !tuned || answer;
+    QCOMPARE(m_rig->sent(CmdSetSpeakerRole).size(), changed ? 1 : 0);
+    QCOMPARE(m_rig->sent(CmdSetHighPass).size(), changed ? 1 : 0);
+    QCOMPARE(m_rig->image().speakerRole(2), changed ? 3 : 1);
+    if (!changed)
+        QCOMPARE(m_rig->sentCount(), 0);
 }
 
 void TestOutputStrip::chineseTexts()

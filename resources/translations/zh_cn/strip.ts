@@ -190,6 +190,32 @@
         <source>Mirror to the other side</source>
         <translation>镜像到另一侧</translation>
     </message>
+    <message>
+        <source>HP</source>
+        <translation>高通</translation>
+    </message>
+    <message>
+        <source>LP</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 关闭</translation>
+    </message>
+    <message>
+        <source>%1 %2 Hz, %3 dB/oct</source>
+        <translation>%1 %2 Hz，%3 dB/倍频程</translation>
+    </message>
+    <message>
+        <source>CH%1 as %2 takes that role&apos;s crossover in place of its tuned one:
+%3
+→ %4
+Change the role?</source>
+        <translation>通道%1 设为 %2 后将使用该角色的分频，替换已调好的分频：
+%3
+→ %4
+是否更改角色？</translation>
+    </message>
 </context>
 <context>
     <name>CopySettingsBox</name>
