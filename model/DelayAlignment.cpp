@@ -2,6 +2,7 @@
 
 #include "model/Acoustics.h"
 #include "model/DataManager.h"
+#include "model/EditScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,8 @@ QList<Proposal> propose(const DataManager& data)
         p.channel = c;
         p.distanceM = r.distanceM;
         p.currentMs = data.outputDelay(c);
+        p.currentPhase = data.outputPhase(c) != 0.0 ? 180.0 : 0.0;
+        p.proposedPhase = r.phaseDeg != 0.0 ? 180.0 : 0.0;
         out << p;
         const double path = r.distanceM - acoustics::metresForMs(p.currentMs);
         paths << path;
@@ -54,10 +57,20 @@ QList<Proposal> propose(const DataManager& data)
 
 void apply(DataManager& data, const QList<Proposal>& proposals)
 {
+    QVector<int> channels;
+    for (const Proposal& p : proposals) {
+        if (float(p.proposedMs) != float(p.currentMs) || (p.setPhase && p.changesPhase()))
+            channels << p.channel;
+    }
+    // One step to undo, delays and phases together.
+    const EditScope edit(&data, EditField::Kind::ApplyDelays, channels);
     // The facade sets exactly the channel it is given (pair links act in the delay row only),
     // so linked channels each get their own figure here.
-    for (const Proposal& p : proposals)
+    for (const Proposal& p : proposals) {
         data.setOutputDelay(p.channel, p.proposedMs);
+        if (p.setPhase && p.changesPhase())
+            data.setOutputPhase(p.channel, p.proposedPhase);
+    }
 }
 
 } // namespace DelayAlignment

@@ -39,6 +39,7 @@ struct EditField {
         OutputGain, OutputMute, OutputDelay, OutputPhase,
         InputSource, MixLevel, MixSwitches, InputVolume, OutputVolume, SpeakerRole,
         CopySettings,   // index: the channel copied from
+        ApplyDelays,    // delays and phases the speaker test proposed
     };
 
     Kind kind = Kind::BandGain;
