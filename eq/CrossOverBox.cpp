@@ -161,8 +161,11 @@ void CrossOverBox::doBtnClicked()
     const bool lp = button == m_pLpBtn || button == m_pBpBtn;
     // A filter starts at the shallowest slope the model offers.
     const double start = dm->model().lowestOrder();
-    dm->setBandOrder(HighPassBand, hp ? start : 0.0);
-    dm->setBandOrder(LowPassBand, lp ? start : 0.0);
+    // Both filters are one action: a tweeter's question covers it whole.
+    dm->protectTweeters([&] {
+        dm->setBandOrder(HighPassBand, hp ? start : 0.0);
+        dm->setBandOrder(LowPassBand, lp ? start : 0.0);
+    });
 }
 
 void CrossOverBox::doEqModeChanged(int index)

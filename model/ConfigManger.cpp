@@ -1,6 +1,7 @@
 #include "model/ConfigManger.h"
 
 #include "model/DataManager.h"
+#include "model/TweeterGuard.h"
 
 namespace {
 
@@ -8,6 +9,7 @@ ConfigManger* g_configManger = nullptr;
 
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
+const QString kTweeterFloorKey = QStringLiteral("Protection/TweeterFloorHz");
 
 QString delayUnitKey(const QString& panel)
 {
@@ -70,6 +72,24 @@ bool ConfigManger::delayAsDistance(const QString& panel) const
 void ConfigManger::setDelayAsDistance(const QString& panel, bool distance)
 {
     m_settings.setValue(delayUnitKey(panel), distance ? QStringLiteral("cm") : QStringLiteral("ms"));
+    m_settings.sync();
+}
+
+int ConfigManger::tweeterFloorSetting()
+{
+    bool ok = false;
+    const int stored = m_settings.value(kTweeterFloorKey, tweeterguard::DefaultFloorHz).toInt(&ok);
+    const int hz = ok && stored >= 0 ? stored : tweeterguard::DefaultFloorHz;
+    if (DataManager* data = DataManager::instance())
+        data->setTweeterFloor(hz);
+    return hz;
+}
+
+void ConfigManger::setTweeterFloorSetting(int hz)
+{
+    m_settings.setValue(kTweeterFloorKey, qMax(0, hz));
+    if (DataManager* data = DataManager::instance())
+        data->setTweeterFloor(qMax(0, hz));
     m_settings.sync();
 }
 

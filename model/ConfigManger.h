@@ -5,7 +5,8 @@
 #include <QObject>
 #include <QSettings>
 
-// The user's lasting choices (interface language, EQ editing mode, delay units) in the per-user
+// The user's lasting choices (interface language, EQ editing mode, delay units, tweeter
+// protection) in the per-user
 // settings store, written through at once so that a crash loses nothing; and the scene
 // actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
@@ -31,6 +32,10 @@ public:
     bool delayAsDistance(const QString& panel) const;
     void setDelayAsDistance(const QString& panel, bool distance);
 
+    // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
+    // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
+    int tweeterFloorSetting();
+    void setTweeterFloorSetting(int hz);
 
     // A scene file checked against the selected model; position -1 when it is not one.
     static scenefile::Entry readSceneFile(const QString& path);

@@ -80,6 +80,9 @@ const DspConfig* DataManager::flat() const
 
 bool DataManager::post(CmdCode code, const void* data, int size)
 {
+    // Nothing goes out while an action is only worked out (tweeter protection).
+    if (m_dryRun)
+        return true;
     // Dropped while no processor is connected; the caller updates the image either way.
     return m_device && m_device->postCommand(code, data, size);
 }
@@ -230,6 +233,11 @@ void DataManager::setBandGain(int band, double gain)
 {
     if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(gain))
         return;
+    // A high-pass slope of 0 switches it off.
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandGain(band, gain); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandGain, eqChannelIndices(), band);
     const int sel = m_selected->index();
     const double delta = gain - bandGain(sel, band);
@@ -251,6 +259,10 @@ void DataManager::setBandFrequency(int band, int freq)
     // GEQ bands sit on fixed frequencies; the crossovers still move.
     if ((m_eqType == Geq && DspConfig::isEqBand(band)) || m_eqChannels.isEmpty())
         return;
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandFrequency(band, freq); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandFrequency, eqChannelIndices(), band);
     const int f = std::clamp(freq, int(freqMin), int(freqMax));
     for (OutputChannel* c : std::as_const(m_eqChannels))
@@ -280,6 +292,10 @@ void DataManager::setBandOrder(int band, double order)
 {
     if (m_eqChannels.isEmpty() || !isFiniteValue(order))
         return;
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandOrder(band, order); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandOrder, eqChannelIndices(), band);
     for (OutputChannel* c : std::as_const(m_eqChannels))
         sendBandOrder(c->index(), band, order);

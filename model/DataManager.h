@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 class DspConfig;
 class OutputChannel;
 
@@ -167,13 +169,35 @@ public:
     // none for a role without a side.
     QVector<int> mirrorChannels(int chn) const;
 
+    // ---- tweeter protection ----
+    // The lowest high-pass (Hz) a tweeter role (FL, FR, RL, RR TW) may run at without the
+    // installer's word; 0 asks nothing, as until the shell hands the setting on.
+    int tweeterFloor() const { return m_tweeterFloor; }
+    void setTweeterFloor(int hz);
+    // Runs a user action of one or more edits, first worked out on the image with nothing
+    // sent: when it would leave a tweeter unprotected that is not now, the installer is asked
+    // once (through the device UI). False, with nothing sent, when declined or while another
+    // such question is open. The high-pass, role and copy edits check themselves.
+    bool protectTweeters(const std::function<void()>& action);
+    // Whether images that would replace the live one (a scene, scene files, an edit taken
+    // back) may: asked once for all of them when they leave a tweeter newly unprotected.
+    bool tweetersAllow(const DspConfig& after);
+    bool tweetersAllow(const QList<DspConfig>& afters);
+    bool tweetersAllowScenes(const QList<UCharBuffer>& scenes);
+    bool tweetersAllowRestore(const ParamEdit& edit, bool before);
+    // The same for a scene stored in the processor, read first; true when it cannot be read
+    // (the load that follows reports what is wrong).
+    bool tweetersAllowStoredScene(int pos);
+
     // ---- scenes ----
     int currentScene() const;
     int selectedScenePos() const;
     QVector<bool> sceneStates() const;
     bool setCurrentScene(int pos);
     bool saveScene(int pos);
-    bool loadScene(int pos);
+    // With tweeter protection on and askFirst, the scene is read and checked first; false,
+    // with the scene not loaded, when the installer declines.
+    bool loadScene(int pos, bool askFirst = true);
     bool deleteScene(int pos);
     void reloadParams();
 
@@ -182,7 +206,9 @@ public:
     bool firmwareUpgrade();
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
-    bool writeSceneData(const UCharBuffer& data, int pos);
+    // A scene that would leave a tweeter unprotected is written only with the installer's
+    // word, asked here unless the caller asked already (askFirst false).
+    bool writeSceneData(const UCharBuffer& data, int pos, bool askFirst = true);
 
     // ---- measurements: forwards to the device ----
     // Each runs until it has ended; false when refused (see DSPDevice).
@@ -265,4 +291,8 @@ private:
     layout::DspConfigBlock m_editStart{};
     int m_editDepth = 0;
     bool m_restoring = false;
+    int m_tweeterFloor = 0;
+    bool m_tweeterCheck = false;    // inside an action checked or being worked out
+    bool m_dryRun = false;          // working an action out: nothing sent or recorded
+    bool m_askingTweeters = false;
 };

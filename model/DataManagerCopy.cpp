@@ -44,6 +44,8 @@ bool DataManager::copyChannelSettings(int from, const QVector<int>& targets, boo
     std::sort(to.begin(), to.end());
     if (to.isEmpty())
         return false;
+    if (!m_tweeterCheck)
+        return protectTweeters([&] { copyChannelSettings(from, to, withDelay); });
     {
         const EditScope edit(this, EditField::Kind::CopySettings, to, from);
         for (int chn : to) {

@@ -28,7 +28,7 @@ T fieldAt(const QByteArray& bytes, int offset)
 bool DataManager::beginEdit()
 {
     // Only the outermost operation records, and only while someone keeps the edits.
-    if (m_editDepth++ > 0 || m_restoring || !params()
+    if (m_editDepth++ > 0 || m_restoring || m_dryRun || !params()
         || !isSignalConnected(QMetaMethod::fromSignal(&DataManager::edited)))
         return false;
     m_editStart = params()->block();

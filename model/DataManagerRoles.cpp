@@ -49,6 +49,10 @@ bool DataManager::isCrossoverTuned(int chn) const
 
 void DataManager::applySpeakerType(int chn, int type, int arg)
 {
+    if (!m_tweeterCheck) {
+        protectTweeters([&] { applySpeakerType(chn, type, arg); });
+        return;
+    }
     DspConfig* p = params();
     if (p && isChannel(chn)) {
         const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
@@ -67,6 +71,10 @@ void DataManager::applySpeakerType(int chn, int type, int arg)
 
 void DataManager::setSpeakerType(int chn, int type)
 {
+    if (!m_tweeterCheck) {
+        protectTweeters([&] { setSpeakerType(chn, type); });
+        return;
+    }
     DspConfig* p = params();
     if (p && isChannel(chn)) {
         const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});

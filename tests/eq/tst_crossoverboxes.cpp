@@ -1,6 +1,7 @@
 #include "app/DevManager.h"
 #include "common/ModelRig.h"
 #include "common/PointerEvents.h"
+#include "common/RecordingDeviceUi.h"
 #include "eq/CrossOverBox.h"
 #include "eq/FrequencyConfigBox.h"
 #include "model/Memento.h"
@@ -32,6 +33,8 @@ private slots:
     void modeButtonsSendBothOrders_data();
     void modeButtonsSendBothOrders();
     void offThenHighPassStartsAt6dB();
+    void tweeterLeftWithoutHighPassAsksFirst_data();
+    void tweeterLeftWithoutHighPassAsksFirst();
     void switchedOffFilterKeepsItsFrequencyOnShow();
     void knobEndsSendTheBandLimits_data();
     void knobEndsSendTheBandLimits();
@@ -223,6 +226,37 @@ void TestCrossOverBoxes::offThenHighPassStartsAt6dB()
     QCOMPARE(checkedSlopes(m_hp), QStringList{"6"});
     QVERIFY(m_hp->isEnabled());
     QVERIFY(!m_lp->isEnabled());
+}
+
+void TestCrossOverBoxes::tweeterLeftWithoutHighPassAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("declined") << false;
+    QTest::newRow("agreed") << true;
+}
+
+void TestCrossOverBoxes::tweeterLeftWithoutHighPassAsksFirst()
+{
+    QFETCH(bool, yes);
+    // CH1 is a front tweeter (a new image's role) with both filters on.
+    setFilter(0, 31, 3000, 4);
+    setFilter(0, 32, 18000, 2);
+    build(1);
+    RecordingDeviceUi ui;
+    ui.confirmReply = yes;
+    m_rig->data->setTweeterFloor(1000);
+
+    // LP alone: the high-pass goes off and the low-pass stays on, as one action.
+    click(button(m_cross, "m_pLpBtn"));
+    m_rig->data->setTweeterFloor(0);
+    QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 1);
+    QCOMPARE(ui.calls.first().text, QStringLiteral("This leaves CH1 (FL TW) with its high-pass off: tweeters can be "
+                                                   "damaged below 1 kHz. Continue?"));
+    QCOMPARE(sentBands(CmdSetHighPass).size(), yes ? 1 : 0);
+    QCOMPARE(sentBands(CmdSetLowPass).size(), yes ? 1 : 0);
+    // Declined, the buttons show what the processor holds again.
+    QVERIFY(button(m_cross, yes ? "m_pLpBtn" : "m_pBpBtn")->isChecked());
+    QCOMPARE(m_hp->isEnabled(), !yes);
 }
 
 void TestCrossOverBoxes::switchedOffFilterKeepsItsFrequencyOnShow()

@@ -143,11 +143,12 @@ struct WindowRig
 };
 
 const QStringList kFullMenu = {
-    "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
+    "Language", "Speaker Protection…", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
     "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
 
 // The operation behind each File-menu entry after "Language".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
+    {"Speaker Protection…", TitleBar::FileAction::SpeakerProtection},
     {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
     {"Factory Reset", TitleBar::FileAction::FactoryReset},
     {"Load Default Scene", TitleBar::FileAction::LoadDefaultScene},
@@ -252,7 +253,7 @@ private slots:
         QTRY_VERIFY(!MsgBox::instance());
 
         const MenuView menu = rig.readFileMenu();
-        QCOMPARE(menu.entries, QStringList({"Language", "Firmware Upgrade"}));
+        QCOMPARE(menu.entries, QStringList({"Language", "Speaker Protection…", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
         QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
     }
