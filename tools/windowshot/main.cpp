@@ -29,6 +29,11 @@
 // apply (with the Apply delays question below it), page (the window on the measurement page)
 // or page-apply (with the question over it); --distances 3.1,0,2.4,... scripts the measured
 // distances per channel (0: no speaker), else the virtual room answers by speaker role.
+//
+// --dialog NAME pictures a tuning dialog over the window: menu (the strip's right-click menu),
+// copy, mirror (its copy questions), role (a role change over a tuned crossover), tweeter (the
+// tweeter protection's question) or protection (File > Speaker Protection…).
+//   ... build/window_shot --type 0 --lang 1 --dialog copy --shot copy.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -42,6 +47,7 @@
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
 
+#include "DialogShot.h"
 #include "MapPicture.h"
 #include "MeasureShot.h"
 #include "SpeakerTestShot.h"
@@ -84,12 +90,15 @@ int main(int argc, char* argv[])
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
                       QStringLiteral("list")});
+    parser.addOption({QStringLiteral("dialog"), QStringLiteral("Picture a dialog: menu, copy, mirror, role, tweeter or protection."),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
-                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]] --shot file.png\n";
+                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
+                               " [--dialog menu|copy|mirror|role|tweeter|protection] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -119,6 +128,8 @@ int main(int argc, char* argv[])
             window->setDeviceMatched(true);
         });
     }
+    if (parser.isSet(QStringLiteral("dialog")))
+        return dialogShot(window, parser.value(QStringLiteral("dialog")), parser.value(QStringLiteral("shot")));
     if (parser.isSet(QStringLiteral("speaker-test"))) {
         return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
