@@ -142,6 +142,7 @@ void SysManager::init()
         new DataManager(DSPDevice::instance(), this);
         DataManager::instance()->setModel(processorModel(model->devType()));
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
+        ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.
     if (!EditHistory::instance())

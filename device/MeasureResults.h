@@ -15,7 +15,9 @@ struct SweepCurve {
     int received = 0;
 };
 
-// The delay and phase test's finding for one speaker: all zero when none answered.
+// The delay and phase test's finding for one speaker: all zero when none answered. The
+// processor reports the distance; the delay is the time sound takes over it, which the
+// parameter facade fills in with the model's speed of sound.
 struct SpeakerReading {
     double delayMs = 0.0;
     double phaseDeg = 0.0;   // 0 or 180

@@ -49,6 +49,27 @@ struct ProcessorModel {
     }
 
     constexpr bool offersSlope(int order) const { return order >= 1 && order <= 8 && (slopes >> (order - 1)) & 1; }
+    // The filter order `steps` offered slopes steeper (negative: shallower) than `order`,
+    // where 0 (off) sits below the shallowest; it stops at off and at the steepest offered.
+    constexpr int steppedOrder(int order, int steps) const
+    {
+        int now = order < 0 ? 0 : order > 8 ? 8 : order;
+        for (; steps > 0; --steps) {
+            int next = now + 1;
+            while (next <= 8 && !offersSlope(next))
+                ++next;
+            if (next > 8)
+                break;
+            now = next;
+        }
+        for (; steps < 0; ++steps) {
+            int next = now - 1;
+            while (next >= 1 && !offersSlope(next))
+                --next;
+            now = next < 1 ? 0 : next;
+        }
+        return now;
+    }
     constexpr bool offersFamily(int family) const { return family >= 0 && family <= 2 && (families >> family) & 1; }
 };
 

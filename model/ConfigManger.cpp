@@ -1,6 +1,7 @@
 #include "model/ConfigManger.h"
 
 #include "model/DataManager.h"
+#include "model/TweeterGuard.h"
 
 namespace {
 
@@ -9,6 +10,12 @@ ConfigManger* g_configManger = nullptr;
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
 const QString kCurveKey = QStringLiteral("Display/Curve");
+const QString kTweeterFloorKey = QStringLiteral("Protection/TweeterFloorHz");
+
+QString delayUnitKey(const QString& panel)
+{
+    return QStringLiteral("DelayUnit/") + panel;
+}
 
 } // namespace
 
@@ -56,6 +63,35 @@ int ConfigManger::eqTypeSetting()
     if (DataManager* data = DataManager::instance())
         data->setEqType(eqType);
     return eqType;
+}
+
+bool ConfigManger::delayAsDistance(const QString& panel) const
+{
+    return m_settings.value(delayUnitKey(panel)).toString() == QLatin1String("cm");
+}
+
+void ConfigManger::setDelayAsDistance(const QString& panel, bool distance)
+{
+    m_settings.setValue(delayUnitKey(panel), distance ? QStringLiteral("cm") : QStringLiteral("ms"));
+    m_settings.sync();
+}
+
+int ConfigManger::tweeterFloorSetting()
+{
+    bool ok = false;
+    const int stored = m_settings.value(kTweeterFloorKey, tweeterguard::DefaultFloorHz).toInt(&ok);
+    const int hz = ok && stored >= 0 ? stored : tweeterguard::DefaultFloorHz;
+    if (DataManager* data = DataManager::instance())
+        data->setTweeterFloor(hz);
+    return hz;
+}
+
+void ConfigManger::setTweeterFloorSetting(int hz)
+{
+    m_settings.setValue(kTweeterFloorKey, qMax(0, hz));
+    if (DataManager* data = DataManager::instance())
+        data->setTweeterFloor(qMax(0, hz));
+    m_settings.sync();
 }
 
 void ConfigManger::setEqTypeSetting(int eqType)

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QSettings>
 
-// The user's lasting choices (interface language, EQ editing mode, response curves) in the per-user
-// settings store, written through at once so that a crash loses nothing; and the scene
+// The user's lasting choices (interface language, EQ editing mode, response curves, delay units,
+// tweeter protection) in the per-user settings store, written through at once so that a crash loses nothing; and the scene
 // actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
 {
@@ -32,6 +32,14 @@ public:
     enum Curve { ExactCurve = 0, ClassicCurve = 1 };
     int curveSetting() const;
     void setCurveSetting(int curve);
+    // "DelayUnit/<panel>": whether a panel shows its delays as distances (cm) instead of ms.
+    bool delayAsDistance(const QString& panel) const;
+    void setDelayAsDistance(const QString& panel, bool distance);
+
+    // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
+    // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
+    int tweeterFloorSetting();
+    void setTweeterFloorSetting(int hz);
 
     // A scene file checked against the selected model; position -1 when it is not one.
     static scenefile::Entry readSceneFile(const QString& path);

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 class DspConfig;
 class OutputChannel;
 
@@ -128,11 +130,64 @@ public:
     void setOutVolume(int percent, bool on);
 
     // ---- speaker roles ----
+    // One crossover filter as the user reads it: corner, order (0 off, 1..8 = 6..48 dB/oct)
+    // and family. Two filters that are off are alike whatever corner they keep.
+    struct Filter {
+        int hz = 0;
+        int order = 0;
+        int family = Butterworth;
+        bool operator==(const Filter& o) const
+        {
+            return (order == 0 && o.order == 0) || (hz == o.hz && order == o.order && family == o.family);
+        }
+        bool operator!=(const Filter& o) const { return !(*this == o); }
+    };
+    struct Crossover {
+        Filter highPass;
+        Filter lowPass;
+        bool operator==(const Crossover& o) const { return highPass == o.highPass && lowPass == o.lowPass; }
+        bool operator!=(const Crossover& o) const { return !(*this == o); }
+    };
+    Crossover crossover(int chn) const;
+    // The crossover a role brings with it (applySpeakerType()).
+    static Crossover roleCrossover(int type);
+    // Whether the channel's crossover differs from what its role brought, so that a new role
+    // would throw tuning away.
+    bool isCrossoverTuned(int chn) const;
     int speakerType(int chn) const;
     // Role plus the role's crossover defaults.
     void applySpeakerType(int chn, int type, int arg);
     // Role only; the crossovers stay as they are.
     void setSpeakerType(int chn, int type);
+
+    // ---- copying between channels ----
+    // Gives each target the source's equaliser bands, crossovers, output gain and phase, and
+    // its delay when withDelay; on/off, EQ bypass and role stay the target's own. One edit;
+    // only what differs goes out, as the ordinary band and channel value records.
+    bool copyChannelSettings(int from, const QVector<int>& targets, bool withDelay);
+    // The channels whose role is chn's on the other side (FL TW for FR TW, RR MR for RL MR);
+    // none for a role without a side.
+    QVector<int> mirrorChannels(int chn) const;
+
+    // ---- tweeter protection ----
+    // The lowest high-pass (Hz) a tweeter role (FL, FR, RL, RR TW) may run at without the
+    // installer's word; 0 asks nothing, as until the shell hands the setting on.
+    int tweeterFloor() const { return m_tweeterFloor; }
+    void setTweeterFloor(int hz);
+    // Runs a user action of one or more edits, first worked out on the image with nothing
+    // sent: when it would leave a tweeter unprotected that is not now, the installer is asked
+    // once (through the device UI). False, with nothing sent, when declined or while another
+    // such question is open. The high-pass, role and copy edits check themselves.
+    bool protectTweeters(const std::function<void()>& action);
+    // Whether images that would replace the live one (a scene, scene files, an edit taken
+    // back) may: asked once for all of them when they leave a tweeter newly unprotected.
+    bool tweetersAllow(const DspConfig& after);
+    bool tweetersAllow(const QList<DspConfig>& afters);
+    bool tweetersAllowScenes(const QList<UCharBuffer>& scenes);
+    bool tweetersAllowRestore(const ParamEdit& edit, bool before);
+    // The same for a scene stored in the processor, read first; true when it cannot be read
+    // (the load that follows reports what is wrong).
+    bool tweetersAllowStoredScene(int pos);
 
     // ---- scenes ----
     int currentScene() const;
@@ -140,7 +195,9 @@ public:
     QVector<bool> sceneStates() const;
     bool setCurrentScene(int pos);
     bool saveScene(int pos);
-    bool loadScene(int pos);
+    // With tweeter protection on and askFirst, the scene is read and checked first; false,
+    // with the scene not loaded, when the installer declines.
+    bool loadScene(int pos, bool askFirst = true);
     bool deleteScene(int pos);
     void reloadParams();
 
@@ -149,7 +206,9 @@ public:
     bool firmwareUpgrade();
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
-    bool writeSceneData(const UCharBuffer& data, int pos);
+    // A scene that would leave a tweeter unprotected is written only with the installer's
+    // word, asked here unless the caller asked already (askFirst false).
+    bool writeSceneData(const UCharBuffer& data, int pos, bool askFirst = true);
 
     // ---- measurements: forwards to the device ----
     // Each runs until it has ended; false when refused (see DSPDevice).
@@ -218,6 +277,8 @@ private:
     QVector<int> eqChannelIndices() const;
     // Sends the command that writes this piece as the image now holds it.
     void sendPiece(const PieceChange& change, bool before);
+    // Every panel re-reads its values, as after a load.
+    void rereadAll();
     void doConnectStateChanged();
 
     QList<OutputChannel*> m_channels;
@@ -230,4 +291,8 @@ private:
     layout::DspConfigBlock m_editStart{};
     int m_editDepth = 0;
     bool m_restoring = false;
+    int m_tweeterFloor = 0;
+    bool m_tweeterCheck = false;    // inside an action checked or being worked out
+    bool m_dryRun = false;          // working an action out: nothing sent or recorded
+    bool m_askingTweeters = false;
 };

@@ -2,6 +2,8 @@
 // page talks to one object only.
 #include "model/DataManager.h"
 
+#include "model/Acoustics.h"
+
 bool DataManager::startFreqSweep(int row)
 {
     return m_device && m_device->startFreqSweep(row);
@@ -36,5 +38,7 @@ SweepCurve DataManager::sweepResult(int chn) const
 
 SpeakerReading DataManager::testResults(int chn) const
 {
-    return m_device ? m_device->speakerReading(chn) : SpeakerReading();
+    SpeakerReading r = m_device ? m_device->speakerReading(chn) : SpeakerReading();
+    r.delayMs = acoustics::msForMetres(r.distanceM);
+    return r;
 }

@@ -85,8 +85,10 @@ bool DataManager::saveScene(int pos)
     return ok;
 }
 
-bool DataManager::loadScene(int pos)
+bool DataManager::loadScene(int pos, bool askFirst)
 {
+    if (askFirst && !tweetersAllowStoredScene(pos))
+        return false;
     const bool ok = m_device && m_device->loadScene(pos);
     if (ok)
         emit paramsReplaced();
@@ -138,10 +140,12 @@ bool DataManager::readSceneData(UCharBuffer* out, int pos)
     return m_device->readSceneData(out, pos);
 }
 
-bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
+bool DataManager::writeSceneData(const UCharBuffer& data, int pos, bool askFirst)
 {
     DspConfig* p = params();
     if (!p)
+        return false;
+    if (askFirst && !tweetersAllowScenes({data}))
         return false;
     if (pos < 0) {
         // Anything but a whole scene is refused, so a short file cannot half-overwrite the image.

@@ -4,6 +4,7 @@
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "ui/AboutDialog.h"
+#include "ui/SpeakerProtectionBox.h"
 #include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
@@ -150,6 +151,7 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::ExportScene:
     case FileAction::ImportAllScenes:
     case FileAction::ExportAllScenes:
+    case FileAction::SpeakerProtection:
         return true;
     }
     return false;
@@ -195,6 +197,7 @@ void TitleBar::showFileMenu()
     classic->setChecked(curve == ConfigManger::ClassicCurve);
     handlers.insert(exact, &TitleBar::showExactCurves);
     handlers.insert(classic, &TitleBar::showClassicCurves);
+    addEntry(menu, tr("Speaker Protection…"), FileAction::SpeakerProtection, &TitleBar::speakerProtection);
     menu.addSeparator();
     addEntry(menu, tr("Firmware Upgrade"), FileAction::FirmwareUpgrade, &TitleBar::firmwareUpgrade);
 
@@ -308,6 +311,11 @@ void TitleBar::exportAllScene()
 {
     if (ConfigManger* config = ConfigManger::instance())
         config->exportAllScene();
+}
+
+void TitleBar::speakerProtection()
+{
+    SpeakerProtectionBox::edit();
 }
 
 void TitleBar::updateConnectState()

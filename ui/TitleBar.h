@@ -21,7 +21,7 @@ public:
     // The File menu's operations (the language choice aside).
     enum class FileAction {
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
-        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes,
+        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -55,6 +55,7 @@ public slots:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    void speakerProtection();
     void updateConnectState();
 
 protected:

@@ -148,11 +148,13 @@ struct WindowRig
 };
 
 const QStringList kFullMenu = {
-    "Language", "Curve", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
+    "Language", "Curve", "Speaker Protection…", "Firmware Upgrade", "Factory Reset", "Load Default Scene",
+    "Save As Default Scene",
     "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
 
 // The operation behind each File-menu entry after "Language" and "Curve".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
+    {"Speaker Protection…", TitleBar::FileAction::SpeakerProtection},
     {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
     {"Factory Reset", TitleBar::FileAction::FactoryReset},
     {"Load Default Scene", TitleBar::FileAction::LoadDefaultScene},
@@ -257,7 +259,7 @@ private slots:
         QTRY_VERIFY(!MsgBox::instance());
 
         const MenuView menu = rig.readFileMenu();
-        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Firmware Upgrade"}));
+        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
         QCOMPARE(menu.curves, QStringList({"Exact", "Classic"}));
         QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
@@ -476,11 +478,11 @@ private slots:
         for (int c = 0; c < 2; ++c)
             rig.model->image().setOutputDelay(c, 0.0);
         rig.panel->syncDisplay();
-        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s (both delays 0 while measured).
+        // CH1 at 2 m, CH2 0.68 m nearer: 2 ms at 340 m/s (both delays 0 while measured).
         std::array<float, MeasureScript::Speakers> distances{};
         std::array<float, MeasureScript::Speakers> phases{};
         distances[0] = 2.0f;
-        distances[1] = 1.314f;
+        distances[1] = 1.32f;
         phases[0] = phases[1] = -0.5f;
         rig.model->backend.withProcessor(
             [&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });

@@ -36,6 +36,10 @@
 // woofer's gain and delay, so that the pair sums flat), --show 1,3 shows (and edits) those
 // channels and --sum switches the acoustic sum on.
 //   ... build/window_shot --type 1 --pair 2500 --show 1,3 --sum --shot sum.png
+// --dialog NAME pictures a tuning dialog over the window: menu (the strip's right-click menu),
+// copy, mirror (its copy questions), role (a role change over a tuned crossover), tweeter (the
+// tweeter protection's question) or protection (File > Speaker Protection…).
+//   ... build/window_shot --type 0 --lang 1 --dialog copy --shot copy.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -52,6 +56,7 @@
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
 
+#include "DialogShot.h"
 #include "MapPicture.h"
 #include "MeasureShot.h"
 #include "SpeakerTestShot.h"
@@ -103,13 +108,16 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("align"), QStringLiteral("With --pair: the tweeter takes the woofer's gain and delay.")});
     parser.addOption({QStringLiteral("show"), QStringLiteral("Channels to show and edit (1-based)."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("sum"), QStringLiteral("Switch the display's sum on.")});
+    parser.addOption({QStringLiteral("dialog"), QStringLiteral("Picture a dialog: menu, copy, mirror, role, tweeter or protection."),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
-                               " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum] --shot file.png\n";
+                               " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum]"
+                               " [--dialog menu|copy|mirror|role|tweeter|protection] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -139,6 +147,8 @@ int main(int argc, char* argv[])
             window->setDeviceMatched(true);
         });
     }
+    if (parser.isSet(QStringLiteral("dialog")))
+        return dialogShot(window, parser.value(QStringLiteral("dialog")), parser.value(QStringLiteral("shot")));
     if (parser.isSet(QStringLiteral("speaker-test"))) {
         return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));

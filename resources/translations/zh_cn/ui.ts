@@ -87,6 +87,10 @@
         <source>Save Whole Scene</source>
         <translation>导出设备所有场景到文件</translation>
     </message>
+    <message>
+        <source>Speaker Protection…</source>
+        <translation>扬声器保护…</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
