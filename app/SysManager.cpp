@@ -193,9 +193,9 @@ void SysManager::loadTranslator()
     // Taken out first so a reload never installs it twice; a catalogue that fails to load
     // leaves the source texts and the program carries on.
     QCoreApplication::removeTranslator(m_translator);
-    if (language != 0 && language != 1)
+    const QString catalogue = ConfigManger::catalogue(language);
+    if (catalogue.isEmpty())
         return;
-    (void)m_translator->load(language == 1 ? QStringLiteral(":/language/lang_zh_cn.qm")
-                                           : QStringLiteral(":/language/lang_en_us.qm"));
+    (void)m_translator->load(catalogue);
     QCoreApplication::installTranslator(m_translator);
 }

@@ -3,7 +3,9 @@
 #include "app/SysManager.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
+#include "report/TuneReport.h"
 #include "ui/AboutDialog.h"
+#include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
@@ -150,6 +152,8 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::ExportScene:
     case FileAction::ImportAllScenes:
     case FileAction::ExportAllScenes:
+    case FileAction::CompareTuneFile:
+    case FileAction::TuneReport:
         return true;
     }
     return false;
@@ -199,6 +203,10 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
         addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
+        // Whole tunes: comparing, the report.
+        menu.addSeparator();
+        addEntry(menu, tr("Compare With Tune File…"), FileAction::CompareTuneFile, &TitleBar::compareTuneFile);
+        addEntry(menu, tr("Tune Report (PDF)…"), FileAction::TuneReport, &TitleBar::tuneReport);
     }
 
     QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));
@@ -282,6 +290,16 @@ void TitleBar::exportAllScene()
 {
     if (ConfigManger* config = ConfigManger::instance())
         config->exportAllScene();
+}
+
+void TitleBar::compareTuneFile()
+{
+    tuneactions::compareWithFile();
+}
+
+void TitleBar::tuneReport()
+{
+    tuneactions::writeReport(tuneactions::liveSubject());
 }
 
 void TitleBar::updateConnectState()

@@ -22,6 +22,7 @@ public:
     enum class FileAction {
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
         ImportScene, ExportScene, ImportAllScenes, ExportAllScenes,
+        CompareTuneFile, TuneReport,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -52,6 +53,8 @@ public slots:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    void compareTuneFile();
+    void tuneReport();
     void updateConnectState();
 
 protected:
