@@ -3,6 +3,8 @@
 #include "app/DevManager.h"
 #include "app/PictureWarmUp.h"
 #include "app/SelectDevPanel.h"
+#include "app/TuneFileQuestions.h"
+#include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
 #include "device/UCharBuffer.h"
 #include "model/ConfigManger.h"
@@ -138,10 +140,18 @@ void SysManager::init()
         new DSPDevice(model->inputCount(), model->outputCount(), this);
     if (!MementoManager::instance())
         new MementoManager(model->outputCount(), model->inputCount(), this);
+    // Offline tune files: they may ask for the window to be built for another model.
+    TuneFileSession* tuneFiles = TuneFileSession::instance();
+    if (!tuneFiles) {
+        tuneFiles = new TuneFileSession(this);
+        tuneFiles->setQuestions(TuneFileQuestions::instance());
+        tuneFiles->setRebuild([this](int type, const std::function<void()>& between) { rebuild(type, between); });
+    }
     if (!DataManager::instance()) {
         new DataManager(DSPDevice::instance(), this);
         DataManager::instance()->setModel(processorModel(model->devType()));
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
+        tuneFiles->attach(DataManager::instance());
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.
     if (!EditHistory::instance())
@@ -175,6 +185,23 @@ void SysManager::init()
 
     // Last, so every widget built above translates itself in one language-change event.
     loadTranslator();
+}
+
+void SysManager::rebuild(int type, const std::function<void()>& between)
+{
+    QTimer::singleShot(0, this, [type, between] {
+        // Built last, gone first: nothing is left holding what goes after it.
+        if (MainPanel* panel = MainPanel::instance())
+            delete panel->mainWindow();
+        delete EditHistory::instance();
+        delete DataManager::instance();
+        delete MementoManager::instance();
+        delete DSPDevice::instance();
+        if (between)
+            between();
+        if (DevManager* devices = DevManager::instance())
+            devices->setDevType(type);   // init() builds everything again
+    });
 }
 
 void SysManager::setLanguage(int language)

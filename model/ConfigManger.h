@@ -45,6 +45,10 @@ public:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    // Writes a scene into a position as the import does (its messages and pauses) and loads it
+    // again when it is the current scene; false when the write failed. The offline tune file
+    // goes to the processor this way.
+    bool writeSceneToPosition(const UCharBuffer& data, int pos);
 
 private:
     void exportLiveScene();

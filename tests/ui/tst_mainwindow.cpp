@@ -146,7 +146,7 @@ struct WindowRig
 const QStringList kFullMenu = {
     "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
     "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene",
-    "Compare With Tune File…", "Tune Report (PDF)…"};
+    "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
 // The operation behind each File-menu entry after "Language".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
@@ -159,6 +159,7 @@ const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
     {"Save Scene To File", TitleBar::FileAction::ExportScene},
     {"Load Whole Scene", TitleBar::FileAction::ImportAllScenes},
     {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
+    {"Open Tune File…", TitleBar::FileAction::OpenTuneFile},
     {"Compare With Tune File…", TitleBar::FileAction::CompareTuneFile},
     {"Tune Report (PDF)…", TitleBar::FileAction::TuneReport},
 };

@@ -29,10 +29,16 @@
 // apply (with the Apply delays question below it), page (the window on the measurement page)
 // or page-apply (with the question over it); --distances 3.1,0,2.4,... scripts the measured
 // distances per channel (0: no speaker), else the virtual room answers by speaker role.
+//
+// --tune-file FILE opens a tune file offline from the File menu's operation once the demo has
+// loaded (of the model given with --type), and --edit changes CH1's delay afterwards, so that
+// the title bar's mark shows the tune as changed.
+//   ... build/window_shot --type 0 --lang 0 --tune-file golf.dspcfg --edit --shot offline.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
@@ -84,12 +90,15 @@ int main(int argc, char* argv[])
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
                       QStringLiteral("list")});
+    parser.addOption({QStringLiteral("tune-file"), QStringLiteral("Open a tune file offline."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("With --tune-file: change the tune after opening it.")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
-                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]] --shot file.png\n";
+                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
+                               " [--tune-file file [--edit]] --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -112,6 +121,14 @@ int main(int argc, char* argv[])
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
+    if (parser.isSet(QStringLiteral("tune-file"))) {
+        // The demo goes and the tune file's virtual processor takes its place: wait for its load.
+        QSignalSpy offline(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
+        if (!TuneFileSession::instance()->openPath(parser.value(QStringLiteral("tune-file"))) || !offline.wait(20000))
+            return 1;
+        if (parser.isSet(QStringLiteral("edit")))
+            DataManager::instance()->setOutputDelay(0, 1.25);
+    }
     if (parser.isSet(QStringLiteral("unlock"))) {
         QTimer::singleShot(500, &app, [window] {
             if (QWidget* message = QApplication::activeModalWidget())
