@@ -39,7 +39,17 @@ struct Options {
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
     QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the status as JSON (status).")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, diff, response).")};
+    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
+                            QStringLiteral("HZ")};
+    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Highest frequency (response; 20000 unless given)."),
+                          QStringLiteral("HZ")};
+    QCommandLineOption points{QStringLiteral("points"),
+                              QStringLiteral("How many log-spaced frequencies (response; 200 unless given)."),
+                              QStringLiteral("N")};
+    QCommandLineOption sum{QStringLiteral("sum"),
+                           QStringLiteral("The acoustic sum of these channels instead of one (response)."),
+                           QStringLiteral("CH1,CH3")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress lines.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show the link's log and notices on stderr.")};
     QCommandLineOption scene{QStringLiteral("scene"), QStringLiteral("Report the stored position N (1-10) (report)."),
@@ -49,11 +59,13 @@ struct Options {
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
+    QCommandLineOption demoLatency{QStringLiteral("demo-latency"), QString(), QStringLiteral("MICROSECONDS")};
 
     Options()
     {
         demoModel.setFlags(QCommandLineOption::HiddenFromHelp);
         demoFault.setFlags(QCommandLineOption::HiddenFromHelp);
+        demoLatency.setFlags(QCommandLineOption::HiddenFromHelp);
     }
 
     void addTo(QCommandLineParser& parser, const Command* command) const
@@ -68,6 +80,12 @@ struct Options {
             parser.addOption(yes);
         if (!command || command->takesJson)
             parser.addOption(json);
+        if (!command || command->takesRange) {
+            parser.addOption(from);
+            parser.addOption(to);
+            parser.addOption(points);
+            parser.addOption(sum);
+        }
         parser.addOption(quiet);
         parser.addOption(verbose);
         if (!command || takesReportOptions(command)) {
@@ -76,6 +94,7 @@ struct Options {
         }
         parser.addOption(demoModel);
         parser.addOption(demoFault);
+        parser.addOption(demoLatency);
     }
 };
 
@@ -139,7 +158,8 @@ bool commandDraws(const QStringList& arguments)
     const Options options;
     QStringList valued;
     for (const QCommandLineOption* o : {&options.model, &options.demoState, &options.demoModel, &options.demoFault,
-                                        &options.scene, &options.file}) {
+                                        &options.demoLatency, &options.from, &options.to, &options.points,
+                                        &options.sum, &options.scene, &options.file}) {
         for (const QString& name : o->names())
             valued << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     }
@@ -185,11 +205,23 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
 
     request->command = QLatin1String(command->name);
     request->args = positional.mid(1);
-    if (request->args.size() != command->argCount)
+    if (command->argCount >= 0 && request->args.size() != command->argCount)
         return Outcome::failure(ExitUsage, QStringLiteral("usage: tuvo-cli %1 %2 (see tuvo-cli %1 --help)")
                                                .arg(QLatin1String(command->name), QLatin1String(command->synopsis)));
     if (parser.isSet(options.json) && !command->takesJson)
         return Outcome::failure(ExitUsage, QStringLiteral("--json applies to %1 only").arg(commandsTaking(&Command::takesJson)));
+    const bool rangeGiven = parser.isSet(options.from) || parser.isSet(options.to) || parser.isSet(options.points)
+        || parser.isSet(options.sum);
+    if (rangeGiven && !command->takesRange)
+        return Outcome::failure(ExitUsage, QStringLiteral("--from, --to, --points and --sum apply to response only"));
+    if (command->takesRange) {
+        const Outcome range = parseResponseRange(parser.isSet(options.from) ? parser.value(options.from) : QString(),
+                                                 parser.isSet(options.to) ? parser.value(options.to) : QString(),
+                                                 parser.isSet(options.points) ? parser.value(options.points) : QString(),
+                                                 parser.isSet(options.sum), parser.value(options.sum), &request->range);
+        if (!range.ok())
+            return range;
+    }
     if (parser.isSet(options.yes) && !command->takesYes)
         return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to %1 only").arg(commandsTaking(&Command::takesYes)));
     if ((parser.isSet(options.scene) || parser.isSet(options.file)) && !takesReportOptions(command))
@@ -215,11 +247,18 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return Outcome::failure(ExitUsage, QStringLiteral("--model: unknown model \"%1\" (one of %2)")
                                                    .arg(parser.value(options.model), names::modelNames().join(QStringLiteral(", "))));
     }
-    const bool demoOnly = parser.isSet(options.demoState) || parser.isSet(options.demoModel) || parser.isSet(options.demoFault);
+    const bool demoOnly = parser.isSet(options.demoState) || parser.isSet(options.demoModel)
+        || parser.isSet(options.demoFault) || parser.isSet(options.demoLatency);
     if (demoOnly && !session.demo)
         return Outcome::failure(ExitUsage, QStringLiteral("--demo-state needs --demo"));
     session.demoState = parser.value(options.demoState);
     session.demoModel = parser.value(options.demoModel);
     session.demoFault = parser.value(options.demoFault);
+    if (parser.isSet(options.demoLatency)) {
+        bool isNumber = false;
+        session.demoLatencyUs = parser.value(options.demoLatency).toInt(&isNumber);
+        if (!isNumber || session.demoLatencyUs < 0)
+            return Outcome::failure(ExitUsage, QStringLiteral("--demo-latency: not a number of microseconds"));
+    }
     return command->check(*request);
 }

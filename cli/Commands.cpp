@@ -8,51 +8,60 @@ const Command kCommands[] = {
      "scene positions, the input and output volumes, the channels' mute state and the fingerprints\n"
      "of the live configuration and of every stored scene (each is read, about a second apiece).\n"
      "With --json the same as one JSON object on stdout.",
-     0, false, true, checkStatus, runStatus},
+     0, false, true, false, checkStatus, runStatus},
     {"backup", "DIR", "Save the live configuration and every occupied scene as scene files.",
      "Writes current.dspcfg (the live configuration, which has no position of its own: its header\n"
      "names the first, as the window's export does) and "
      "scene-N.dspcfg for every occupied position N into DIR, which is created when missing and\n"
      "must not hold scene files yet. Every scene is read first; files are written only when all\n"
      "of them were read, each one completely or not at all.",
-     1, false, false, checkBackup, runBackup},
+     1, false, false, false, checkBackup, runBackup},
     {"restore", "DIR", "Write the scene files of DIR back to their positions.",
      "Writes every scene file of DIR (*.dspcfg, except current.dspcfg) to the position its header\n"
      "names, after asking (unless --yes). Files that are not scene files for the connected model\n"
      "are named with the reason and left out; the others are still written. The current scene\n"
      "is loaded again when it was written.",
-     1, true, false, checkRestore, runRestore},
+     1, true, false, false, checkRestore, runRestore},
     {"export-scene", "N FILE", "Save the scene at position N (1-10) as a scene file.",
-     "Reads position N from the processor and writes it to FILE (replaced only once complete).", 2, false, false,
+     "Reads position N from the processor and writes it to FILE (replaced only once complete).", 2, false, false, false,
      checkExportScene, runExportScene},
     {"import-scene", "FILE N", "Write a scene file to position N (1-10).",
      "Writes the scene in FILE to position N, whatever position its header names, and loads it\n"
      "again when N is the current scene.",
-     2, false, false, checkImportScene, runImportScene},
+     2, false, false, false, checkImportScene, runImportScene},
     {"set", "WHAT VALUE", "Set the input source or a volume.",
      "  set source NAME         HIGH-IN, LOW-IN, BT, SPDIF or DSD\n"
      "  set volume PERCENT      the output (master) volume, 0 to 100\n"
      "  set input-volume PERCENT  the input volume, 0 to 100\n"
      "The same commands the window sends for these controls.",
-     2, false, false, checkSet, runSet},
+     2, false, false, false, checkSet, runSet},
     {"mute", "CHn on|off", "Mute or unmute an output channel.",
      "Switches output CHn (CH1 to the model's last) off (on) or on again (off), with its gain\n"
      "unchanged: the command the window's on/off switch sends.",
-     2, false, false, checkMute, runMute},
+     2, false, false, false, checkMute, runMute},
+    {"response", "CHn", "Print a channel's exact frequency response, or the sum of channels.",
+     "Prints the response of output CHn's 31 equaliser bands and its high- and low-pass as the\n"
+     "processor's filters give it at 48 kHz: frequency (Hz), magnitude (dB) and phase (degrees)\n"
+     "at --points log-spaced frequencies from --from to --to (200 from 20 Hz to 20 kHz unless\n"
+     "given). With --sum CH1,CH3 instead of CHn: the complex sum of those channels, each through\n"
+     "its output gain, mute, delay and phase, as they add up when they play the same path.\n"
+     "With --json one object: {\"channel\": \"CH1\", \"points\": [{\"hz\": 20.0, \"db\": -0.01,\n"
+     "\"deg\": 3.2}, ...]}; for a sum \"channel\" is \"SUM\" and \"sum\" lists the channels.",
+     -1, false, true, true, checkResponse, runResponse},
     {"diff", "A B", "Show what differs between two tunes; exit 1 when they differ.",
      "A and B are each a scene file, scene:N (the stored position N, 1-10) or live (the live\n"
      "configuration). Prints one line per setting that differs, channel by channel, as\n"
      "\"CH3 band 12: gain -3.0 -> -4.5 dB\"; with --json a list of them. Exits 0 when the tunes are\n"
      "the same, 1 when they differ. The processor is connected only for scene:N and live.",
-     2, false, true, checkDiff, runDiff, diffNeedsProcessor, runDiffAlone},
+     2, false, true, false, checkDiff, runDiff, diffNeedsProcessor, runDiffAlone},
     {"report", "FILE.pdf", "Write a tune report (A4 PDF) for the customer.",
      "Writes the live configuration (or with --scene N a stored position, with --file F a scene\n"
      "file) as a PDF: model, firmware, date and fingerprint; a page per output channel with its\n"
      "role, response curve, crossovers, gain, delay, phase and the bands not at 0 dB; the input\n"
      "source, the mixing and the volumes; and every channel's curve together. In the window's\n"
      "language. --file needs no processor.",
-     1, false, false, checkReport, runReport, reportNeedsProcessor, runReportAlone},
-    {nullptr, nullptr, nullptr, nullptr, 0, false, false, nullptr, nullptr},
+     1, false, false, false, checkReport, runReport, reportNeedsProcessor, runReportAlone},
+    {nullptr, nullptr, nullptr, nullptr, 0, false, false, false, nullptr, nullptr},
 };
 
 } // namespace

@@ -11,9 +11,10 @@ struct Command {
     const char* synopsis;     // its arguments, as the usage line shows them
     const char* summary;      // one line for the command list
     const char* details;      // the rest of its --help
-    int argCount;
+    int argCount;             // -1: the command's check counts them
     bool takesYes;            // --yes applies
     bool takesJson;           // --json applies
+    bool takesRange;          // --from, --to, --points and --sum apply
     Outcome (*check)(const Request&);
     Outcome (*run)(ProcessorSession&, const Request&);
     // A command that may do without the processor: whether this request needs it, and the
@@ -33,6 +34,11 @@ Outcome checkSet(const Request&);
 Outcome runSet(ProcessorSession&, const Request&);
 Outcome checkMute(const Request&);
 Outcome runMute(ProcessorSession&, const Request&);
+Outcome checkResponse(const Request&);
+// The response command's options as given (an empty text: not given) into *range.
+Outcome parseResponseRange(const QString& from, const QString& to, const QString& points, bool sumGiven,
+                           const QString& sum, ResponseRange* range);
+Outcome runResponse(ProcessorSession&, const Request&);
 Outcome checkBackup(const Request&);
 Outcome runBackup(ProcessorSession&, const Request&);
 Outcome checkRestore(const Request&);

@@ -110,6 +110,8 @@ Outcome ProcessorSession::startDemo()
     m_keepDemoState = !m_options.demoState.isEmpty();
     if (identity != 0)
         backend->withProcessor([identity](VirtualProcessor& p) { p.setModelCode(identity); });
+    if (m_options.demoLatencyUs >= 0)
+        backend->setLatency(std::chrono::microseconds(m_options.demoLatencyUs));
     if (m_options.demoFault == QLatin1String("unplugged"))
         backend->unplug();
     else if (m_options.demoFault == QLatin1String("denied"))
@@ -148,9 +150,11 @@ Outcome ProcessorSession::connectWith(int inputCount, int outputCount)
     connect(m_device, &DSPDevice::respondingChanged, this, &ProcessorSession::doRespondingChanged);
     if (!m_device->isConnected())
         return Outcome::failure(ExitNoProcessor, QStringLiteral("The processor could not be opened."));
-    // The virtual processor needs no time to settle after the connection.
-    if (m_options.demo)
+    // The virtual processor needs no time to settle, after the connection or any other step.
+    if (m_options.demo) {
         m_device->setLoadDelay(0);
+        m_device->setPauseScale(0.0);
+    }
     return waitForLoad();
 }
 

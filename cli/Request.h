@@ -4,6 +4,15 @@
 
 #include <QStringList>
 
+// Where and how finely the response command samples the axis, and which channels it sums.
+struct ResponseRange {
+    double from = 20.0;      // Hz
+    double to = 20000.0;
+    int points = 200;        // log-spaced, both ends included
+    QStringList sum;         // --sum: the channels to add up; empty for one channel's response
+    bool sumGiven = false;
+};
+
 // One run of tuvo-cli as the command line asks for it.
 struct Request {
     QString command;
@@ -14,4 +23,5 @@ struct Request {
     int reportScene = -1;    // report: the stored position 0..9 (--scene), -1 for the live one
     QString reportFile;      // report: a scene file instead (--file)
     SessionOptions session;
+    ResponseRange range;
 };

@@ -9,5 +9,6 @@ struct SessionOptions {
     QString demoState;       // where the virtual processor is kept between runs (empty: nowhere)
     QString demoModel;       // the model the virtual processor plays (empty: --model or MTQ-7B)
     QString demoFault;       // test hook: "unplugged", "denied" or "silent"
+    int demoLatencyUs = -1;  // test hook: the virtual link's latency each way (-1: the demo's own)
     bool quiet = false;      // no progress lines
 };

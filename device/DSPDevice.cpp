@@ -9,6 +9,7 @@
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
 #include "device/ProcessorModels.h"
+#include "device/QEventWaiter.h"
 #include "device/ResponseWatch.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,21 @@ void DSPDevice::setLoadDelay(int ms)
 {
     // Restarts a running timer with the new interval.
     m_loadTimer->setInterval(qMax(0, ms));
+}
+
+void DSPDevice::setPauseScale(double scale)
+{
+    m_pauseScale = scale < 0.0 ? 0.0 : scale;
+}
+
+int DSPDevice::scaledPause(int ms) const
+{
+    return int(ms * m_pauseScale);
+}
+
+void DSPDevice::settle(int ms)
+{
+    QEventWaiter{scaledPause(ms)};
 }
 
 int DSPDevice::pendingCommands()

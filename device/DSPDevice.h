@@ -79,6 +79,11 @@ public:
     // processor time to settle. Tests whose subject is not that wait shorten it; a load already
     // scheduled is rescheduled with the new delay.
     void setLoadDelay(int ms);
+    // Scales the pauses that give the processor time to settle or the user time to read: after
+    // a scene switch, before a scene transfer, between a measurement's requests, and the sweep
+    // display's step (1 = as designed). The virtual processor needs none of them: tests and
+    // the command line's demo shorten them as they do the load delay.
+    void setPauseScale(double scale);
 
     // Firmware upgrade and factory reset, each the whole dialogue with the user and the
     // processor. Before anything is erased, the live configuration and every stored scene are
@@ -153,6 +158,11 @@ private slots:
     void notifyFreqSweepResult();
 
 private:
+    // Waits ms (scaled by the pause scale) in a local event loop.
+    void settle(int ms);
+    // ms scaled by the pause scale.
+    int scaledPause(int ms) const;
+
     // Sends a scene command for a valid position and waits; false for others.
     bool sceneCommand(CmdCode code, int pos);
     // After the current scene was deleted: the position that takes its place, or -1.
@@ -202,6 +212,7 @@ private:
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_loadedScene = -1;
+    double m_pauseScale = 1.0;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
     bool m_upgradeStarted = false;

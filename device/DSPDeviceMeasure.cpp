@@ -4,7 +4,6 @@
 
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
-#include "device/QEventWaiter.h"
 #include "device/WireRecords.h"
 
 #include <QPointer>
@@ -135,7 +134,7 @@ bool DSPDevice::startFreqSweep(int channel)
     }
 
     deviceUi().showMsg(tr("Frequency sweep in progress ..."), QString(), false);
-    QEventWaiter{SweepSettleMs};
+    settle(SweepSettleMs);
     // Without a processor a request would only be re-sent into the void: the sweep ends with
     // the curve as far as it got.
     while (self && isConnected()) {
@@ -149,16 +148,16 @@ bool DSPDevice::startFreqSweep(int channel)
             break;   // the processor went away: the curve stays as far as it got
         SweepCurve& curve = m_sweepCurves[channel];
         if (!takeSweepPoints(curve, answer)) {
-            QEventWaiter{SweepRetryMs};
+            settle(SweepRetryMs);
             continue;
         }
         if (curve.received >= SweepCurve::PointCount)
             break;
         if (!m_sweepTimer->isActive()) {
             curve.shown = 0;
-            m_sweepTimer->start(SweepDisplayStepMs);
+            m_sweepTimer->start(qMax(1, scaledPause(SweepDisplayStepMs)));
         }
-        QEventWaiter{SweepNextMs};
+        settle(SweepNextMs);
     }
     if (!self)
         return false;
@@ -211,7 +210,7 @@ bool DSPDevice::startSpeakerTest(double level)
                              wire::PayloadSize, &distances, nullptr, false, SpeakerReadTimeoutMs);
     if (!self)
         return false;
-    QEventWaiter{SpeakerBetweenReadsMs};
+    settle(SpeakerBetweenReadsMs);
     if (!self)
         return false;
     if (isConnected())

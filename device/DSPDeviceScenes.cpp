@@ -5,7 +5,6 @@
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
 #include "device/DspConfig.h"
-#include "device/QEventWaiter.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -75,18 +74,18 @@ bool DSPDevice::deleteScene(int pos)
         return true;
 
     const QPointer<DSPDevice> self(this);
-    QEventWaiter{ReselectPauseMs};
+    settle(ReselectPauseMs);
     if (!self)
         return true;
     const qint32 position = next;
     postCommand(CmdSetDefaultScene, &position, int(sizeof(position)));
     m_params->setCurrentScene(next);
 
-    QEventWaiter{ReselectPauseMs};
+    settle(ReselectPauseMs);
     if (!self)
         return true;
     if (loadScene(next))
-        QTimer::singleShot(ReloadAfterReselectMs, this, &DSPDevice::loadDspConfigs);
+        QTimer::singleShot(scaledPause(ReloadAfterReselectMs), this, &DSPDevice::loadDspConfigs);
     return true;
 }
 
@@ -103,7 +102,7 @@ bool DSPDevice::readSceneData(UCharBuffer* out, int pos)
     if (!out || !selectSceneSlot(pos))
         return false;
     const QPointer<DSPDevice> self(this);
-    QEventWaiter{ReadSelectPauseMs};
+    settle(ReadSelectPauseMs);
     if (!self)
         return false;
     // The processor may have gone during the pause; the engine would wait for it forever.
@@ -123,7 +122,7 @@ bool DSPDevice::writeSceneData(const UCharBuffer& data, int pos)
     if (data.size() != layout::SceneSize || !selectSceneSlot(pos))
         return false;
     const QPointer<DSPDevice> self(this);
-    QEventWaiter{WriteSelectPauseMs};
+    settle(WriteSelectPauseMs);
     if (!self)
         return false;
     if (!isConnected() || !m_transfer->sendData(CmdWriteSceneData, data.constData(), layout::SceneSize, true, SceneTransferTimeoutMs)) {

@@ -130,6 +130,7 @@ void DataReader::run()
             device = m_device.lock();
         }
         if (!device) {
+            ++m_idlePauses;
             pause(m_idleMs);
             continue;
         }

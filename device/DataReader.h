@@ -29,6 +29,8 @@ public:
 
     // The idle pause without a device; 1000 ms unless changed (before start).
     void setIdleInterval(int ms) { m_idleMs = ms; }
+    // Any thread: idle pauses begun so far, so that a test sees the loop go round without a device.
+    int idlePauses() const { return m_idlePauses; }
 
     bool event(QEvent* event) override;
 
@@ -61,6 +63,7 @@ private:
     QList<Result> m_results;
     bool m_deliveryPosted = false;   // one posted event carries any number of results
     std::atomic<bool> m_stopRequested{false};
+    std::atomic<int> m_idlePauses{0};
     std::condition_variable m_wake;
     bool m_woken = false;
     int m_idleMs = 1000;

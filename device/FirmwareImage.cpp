@@ -11,8 +11,17 @@ FirmwareImage FirmwareImage::load(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FirmwareImage();
-    // One byte past the cap is enough to know the file is too large.
-    return fromBytes(file.read(MaxSize + 1));
+    // One byte past the cap is enough to know the file is too large. Read in pieces, so that
+    // a small file does not cost a buffer of the cap's size.
+    constexpr qint64 PieceSize = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() <= MaxSize) {
+        const QByteArray piece = file.read(qMin(PieceSize, MaxSize + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
+    return fromBytes(bytes);
 }
 
 FirmwareImage FirmwareImage::fromBytes(const QByteArray& bytes)

@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+
 namespace {
 
 // Every hidapi open, close and exit runs under this mutex: hidapi keeps process-wide state
@@ -16,6 +18,7 @@ QMutex g_openMutex;
 // after the waiting limit coexists with the one it waited for, and closing the older must not
 // mark the newer as closed.
 int g_openDevices = 0;
+std::atomic<int> g_openWaits{0};
 
 // Pauses between open attempts. A thread with an event loop (the GUI thread) keeps serving
 // events while it waits, so the interface stays responsive. False when no pause is possible
@@ -69,9 +72,17 @@ HidDevice::HidDevice(unsigned short vendorId, unsigned short productId, int open
         if (opened || !otherWasOpen)
             break;
         // Without pauses the remaining attempts would race through and open beside the old device.
-        if (attempt + 1 < OpenAttempts && !pauseBeforeRetry(openPauseMs))
+        if (attempt + 1 >= OpenAttempts)
+            break;
+        ++g_openWaits;
+        if (!pauseBeforeRetry(openPauseMs))
             break;
     }
+}
+
+int HidDevice::openWaits()
+{
+    return g_openWaits;
 }
 
 HidDevice::~HidDevice()

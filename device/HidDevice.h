@@ -24,6 +24,9 @@ public:
     HidDevice& operator=(const HidDevice&) = delete;
 
     bool isOpen() const { return m_readHandle && m_writeHandle; }
+    // Pauses taken in this process by opens waiting for an earlier device to close, so that a
+    // test sees an open wait without timing it.
+    static int openWaits();
     // Why the open failed (None when open).
     HidOpenError openError() const { return m_openError; }
 

@@ -64,6 +64,11 @@ int Geometry::frequencyAt(double col) const
     return toward0(std::pow(2.0, std::min(octaves, 30.0)));
 }
 
+double Geometry::frequencyOf(double col) const
+{
+    return std::pow(2.0, (col - curveLeft + axisShift) / pxPerOctave);
+}
+
 double Geometry::gainAt(double r) const
 {
     if (!(pxPerDb > 0.0))

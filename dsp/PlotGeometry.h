@@ -34,6 +34,8 @@ struct Geometry {
     double row(double dB) const;
     // The inverses that mouse editing uses: whole hertz (truncated) and dB.
     int frequencyAt(double column) const;
+    // The exact frequency of a column, in Hz: the inverse of column().
+    double frequencyOf(double column) const;
     double gainAt(double row) const;
 };
 

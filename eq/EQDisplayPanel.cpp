@@ -1,8 +1,9 @@
 #include "eq/EQDisplayPanel.h"
 
 #include "widgets/ScaleService.h"
-#include "eq/ChannelResponse.h"
 #include "eq/EQDisplayPainter.h"
+#include "model/ChannelFilters.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 
@@ -35,8 +36,19 @@ EQDisplayPanel::EQDisplayPanel(QWidget* parent)
     setObjectName(QStringLiteral("m_pEQDispPanel"));
     m_ratios = eqdisplay::Ratios::current();
     updateGeometryTable();
-    if (DataManager* dm = DataManager::instance())
+    if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::eqParamChanged, this, &EQDisplayPanel::syncDisplay);
+        // Output gain, mute, delay and phase edits announce nothing else; the sum shows them.
+        connect(dm, &DataManager::edited, this, [this] {
+            if (m_sum)
+                update();
+        });
+    }
+    if (ConfigManger* config = ConfigManger::instance()) {
+        m_exact = config->curveSetting() == ConfigManger::ExactCurve;
+        connect(config, &ConfigManger::curveSettingChanged, this,
+                [this](int curve) { setExact(curve == ConfigManger::ExactCurve); });
+    }
     syncDisplay();
 }
 
@@ -73,6 +85,22 @@ void EQDisplayPanel::setSwitchesState(QVector<bool> states)
 {
     m_states = states;
     syncDisplay();
+}
+
+void EQDisplayPanel::setSumShown(bool shown)
+{
+    if (shown == m_sum)
+        return;
+    m_sum = shown;
+    update();
+}
+
+void EQDisplayPanel::setExact(bool exact)
+{
+    if (exact == m_exact)
+        return;
+    m_exact = exact;
+    update();
 }
 
 void EQDisplayPanel::resizeContents()
@@ -124,12 +152,16 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
             continue;
         EQDisplayPainter::Channel view;
         view.index = i;
-        view.elements = response::channelElements(*c);
+        view.elements = channelfilters::elements(*c);
+        view.stage = channelfilters::outputStage(*c);
         view.selectedElement = i == m_selChannel ? m_selElement : -1;
         channels.append(view);
     }
+    EQDisplayPainter::Options options;
+    options.exact = m_exact;
+    options.sum = m_sum;
     QPainter p(this);
-    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size(), &m_cache).paint(channels);
+    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size(), &m_cache).paint(channels, options);
 }
 
 // ---- editing ----
@@ -147,7 +179,7 @@ void EQDisplayPanel::mousePressEvent(QMouseEvent* event)
         const OutputChannel* c = channel(i);
         if (!c || !isShown(i) || !isEdited(i))
             continue;
-        const response::Elements elements = response::channelElements(*c);
+        const response::Elements elements = channelfilters::elements(*c);
         for (int j = 0; j < response::ElementCount; ++j) {
             if (eqdisplay::hitsMarker(m_geometry, m_ratios, elements[size_t(j)], j, pos)) {
                 // A later channel with a hit takes the selection.

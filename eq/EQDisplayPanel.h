@@ -29,12 +29,19 @@ public:
     bool isDragging() const { return m_dragging; }
     // The plot geometry of the current size.
     const response::Geometry& plotGeometry() const { return m_geometry; }
+    // Exact responses (the default) or the classic illustrative shapes; follows the setting.
+    bool isExact() const { return m_exact; }
+    // The acoustic sum of the shown channels is drawn.
+    bool isSumShown() const { return m_sum; }
 
 public slots:
     // Drops a selection whose channel is no longer shown or edited, and repaints.
     void syncDisplay();
     // One entry per output channel: true draws the channel.
     void setSwitchesState(QVector<bool> states);
+    // Draws the acoustic sum of the shown channels, or not.
+    void setSumShown(bool shown);
+    void setExact(bool exact);
     // Minimum height and font from the window ratios.
     void resizeContents();
 
@@ -63,4 +70,6 @@ private:
     int m_selChannel = -1;
     int m_selElement = -1;
     bool m_dragging = false;
+    bool m_exact = true;
+    bool m_sum = false;
 };

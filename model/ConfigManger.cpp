@@ -8,6 +8,7 @@ ConfigManger* g_configManger = nullptr;
 
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
+const QString kCurveKey = QStringLiteral("Display/Curve");
 
 } // namespace
 
@@ -75,4 +76,16 @@ void ConfigManger::setEqTypeSetting(int eqType)
     if (DataManager* data = DataManager::instance())
         data->setEqType(eqType);
     m_settings.sync();
+}
+
+int ConfigManger::curveSetting() const
+{
+    return readInt(kCurveKey) == ClassicCurve ? ClassicCurve : ExactCurve;
+}
+
+void ConfigManger::setCurveSetting(int curve)
+{
+    m_settings.setValue(kCurveKey, curve == ClassicCurve ? ClassicCurve : ExactCurve);
+    m_settings.sync();
+    emit curveSettingChanged(curveSetting());
 }

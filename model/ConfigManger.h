@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QSettings>
 
-// The user's lasting choices (interface language and EQ editing mode) in the per-user
+// The user's lasting choices (interface language, EQ editing mode, response curves) in the per-user
 // settings store, written through at once so that a crash loses nothing; and the scene
 // actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
@@ -30,6 +30,12 @@ public:
     int eqTypeSetting();
     void setEqTypeSetting(int eqType);
 
+    // "Display/Curve": how the response display draws: 0 the exact responses of the processor's
+    // filters, 1 the classic illustrative shapes. 0 when absent; anything else reads as 0.
+    enum Curve { ExactCurve = 0, ClassicCurve = 1 };
+    int curveSetting() const;
+    void setCurveSetting(int curve);
+
     // A scene file checked against the selected model; position -1 when it is not one.
     static scenefile::Entry readSceneFile(const QString& path);
     // Writes a scene file for the selected model (replacing the target only when complete).
@@ -49,6 +55,10 @@ public:
     // again when it is the current scene; false when the write failed. The offline tune file
     // goes to the processor this way.
     bool writeSceneToPosition(const UCharBuffer& data, int pos);
+
+signals:
+    // The curve setting changed (also when set to the value it had).
+    void curveSettingChanged(int curve);
 
 private:
     void exportLiveScene();

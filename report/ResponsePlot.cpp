@@ -1,6 +1,6 @@
 #include "report/ResponsePlot.h"
 
-#include "dsp/ClassicCurves.h"
+#include "dsp/ExactResponse.h"
 #include "dsp/Limits.h"
 #include "dsp/PlotGeometry.h"
 #include "report/Sheet.h"
@@ -15,10 +15,8 @@ namespace report {
 
 namespace {
 
-// The display's curves are computed in its own pixel space: a plot of the size the window
-// has, whose columns are then read back as frequencies and rows as gains.
-constexpr int CurveWidth = 1100;
-constexpr int CurveHeight = 420;
+// Log-spaced frequencies of a curve: finer than the pen on a printed page.
+constexpr int CurvePoints = 600;
 
 
 double xOf(const QRectF& plot, double hz)
@@ -58,17 +56,12 @@ response::Elements channelElements(const DspConfig& config, const DspConfig& fla
 
 QVector<QPointF> responsePoints(const response::Elements& elements)
 {
-    const response::Geometry g = response::Geometry::forSize(CurveWidth, CurveHeight, 1.0, 1.0);
-    std::vector<double> rows;
-    response::combinedRows(g, elements, &rows);
     QVector<QPointF> points;
-    points.reserve(int(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const double column = g.curveLeft + double(i);
-        const double hz = std::pow(2.0, (column - g.curveLeft + g.axisShift) / g.pxPerOctave);
-        if (hz < dsp::FreqMin * 0.999 || hz > dsp::FreqMax * 1.001)
-            continue;
-        points.append(QPointF(hz, g.gainAt(rows[i])));
+    points.reserve(CurvePoints);
+    const double span = std::log(dsp::FreqMax / dsp::FreqMin);
+    for (int i = 0; i < CurvePoints; ++i) {
+        const double hz = dsp::FreqMin * std::exp(span * i / (CurvePoints - 1));
+        points.append(QPointF(hz, dsp::magnitudeDb(dsp::channelResponse(elements, hz))));
     }
     return points;
 }

@@ -17,8 +17,8 @@ namespace report {
 // A channel's filters as the display draws them: with the EQ bypassed, the bands read flat.
 response::Elements channelElements(const DspConfig& config, const DspConfig& flat, int chn);
 
-// The channel's response as (frequency in Hz, gain in dB) points from 20 Hz to 20 kHz, the
-// curve the EQ display draws.
+// The channel's exact response as (frequency in Hz, gain in dB) points from 20 Hz to 20 kHz:
+// the processor's filters, as the EQ display draws them.
 QVector<QPointF> responsePoints(const response::Elements& elements);
 
 struct Curve {

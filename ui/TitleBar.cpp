@@ -192,6 +192,20 @@ void TitleBar::showFileMenu()
     chinese->setChecked(language == 1);
     handlers.insert(english, &TitleBar::switchToEnglish);
     handlers.insert(chinese, &TitleBar::switchToChinese);
+
+    // How the response display draws: the processor's exact responses or the classic shapes.
+    const int curve = ConfigManger::instance() ? ConfigManger::instance()->curveSetting() : ConfigManger::ExactCurve;
+    QMenu* curves = menu.addMenu(tr("Curve"));
+    curves->setObjectName(QStringLiteral("CurveMenu"));
+    curves->setFont(menu.font());
+    QAction* exact = curves->addAction(tr("Exact"));
+    QAction* classic = curves->addAction(tr("Classic"));
+    exact->setCheckable(true);
+    classic->setCheckable(true);
+    exact->setChecked(curve == ConfigManger::ExactCurve);
+    classic->setChecked(curve == ConfigManger::ClassicCurve);
+    handlers.insert(exact, &TitleBar::showExactCurves);
+    handlers.insert(classic, &TitleBar::showClassicCurves);
     menu.addSeparator();
     addEntry(menu, tr("Firmware Upgrade"), FileAction::FirmwareUpgrade, &TitleBar::firmwareUpgrade);
 
@@ -250,6 +264,18 @@ void TitleBar::switchToChinese()
 {
     if (SysManager* sys = SysManager::instance())
         sys->setLanguage(1);
+}
+
+void TitleBar::showExactCurves()
+{
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setCurveSetting(ConfigManger::ExactCurve);
+}
+
+void TitleBar::showClassicCurves()
+{
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setCurveSetting(ConfigManger::ClassicCurve);
 }
 
 void TitleBar::firmwareUpgrade()

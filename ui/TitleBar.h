@@ -44,6 +44,9 @@ public slots:
     void doBtnClicked();
     void switchToEnglish();
     void switchToChinese();
+    // The response display's curves: exact or classic (stored as a setting).
+    void showExactCurves();
+    void showClassicCurves();
     void firmwareUpgrade();
     void factoryReset();
     void loadDefaultScene();

@@ -93,20 +93,30 @@ private slots:
     void refusesWhileTheWindowIsOpen();
     void everyCommandHasHelp_data();
     void everyCommandHasHelp();
+    void responseSumsACrossoverPair_data();
+    void responseSumsACrossoverPair();
+    void responsePrintsAChannel();
 
 private:
-    Run cli(const QStringList& args, const QByteArray& input = QByteArray());
+    Run cli(QStringList args, const QByteArray& input = QByteArray());
     QStringList demo() const;
     Snapshot snapshot() const;
     void factoryResetState();
+    // CH1 a tweeter, CH3 a woofer: flat equalisers, a Linkwitz-Riley 24 dB/oct pair at 2 kHz.
+    void crossoverPairState(double wooferPhase, double wooferDelay, bool wooferOn);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_state;
     QMap<QString, QString> m_env;   // more environment for the runs of one test
 };
 
-Run TestCli::cli(const QStringList& args, const QByteArray& input)
+Run TestCli::cli(QStringList args, const QByteArray& input)
 {
+    // The virtual processor answers at once: what these tests check is what it holds and what
+    // the tool says, not how long the link takes.
+    const int demo = int(args.indexOf(QStringLiteral("--demo")));
+    if (demo >= 0)
+        args.insert(demo + 1, QStringLiteral("--demo-latency=0"));
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its own runtime folder: a window started by another test must not be taken for ours.
@@ -533,6 +543,7 @@ void TestCli::everyCommandHasHelp_data()
     QTest::newRow("import-scene") << "import-scene" << "import-scene FILE N";
     QTest::newRow("set") << "set" << "set WHAT VALUE";
     QTest::newRow("mute") << "mute" << "mute CHn on|off";
+    QTest::newRow("response") << "response" << "response CHn";
     QTest::newRow("diff") << "diff" << "diff A B";
     QTest::newRow("report") << "report" << "report FILE.pdf";
 }
@@ -548,6 +559,102 @@ void TestCli::everyCommandHasHelp()
     const Run tool = cli({QStringLiteral("--help")});
     QCOMPARE(tool.code, 0);
     QVERIFY(tool.out.contains(QStringLiteral("  ") + usage));
+}
+
+void TestCli::crossoverPairState(double wooferPhase, double wooferDelay, bool wooferOn)
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    DspConfig& cfg = p.config();
+    const float linkwitz = float(0.70710677 + 0.013 * 2);
+    for (int chn : {0, 2}) {
+        for (int band = 0; band < layout::EqBandCount; ++band)
+            cfg.setBand(chn, band, 1.0f, float(DspConfig::isoFrequency(band)), 0.0f, 2.0f);
+        cfg.setOutputGain(chn, -2.0);
+        cfg.setOutputDelay(chn, 0.0);
+        cfg.setOutputPhase(chn, 0.0);
+        cfg.setOutputOn(chn, true);
+    }
+    cfg.setBand(0, layout::HighPassBand, 4.0f, 2000.0f, DspConfig::CrossoverGainField, linkwitz);
+    cfg.setBand(0, layout::LowPassBand, 0.0f, 20000.0f, DspConfig::CrossoverGainField, linkwitz);
+    cfg.setBand(2, layout::HighPassBand, 0.0f, 20.0f, DspConfig::CrossoverGainField, linkwitz);
+    cfg.setBand(2, layout::LowPassBand, 4.0f, 2000.0f, DspConfig::CrossoverGainField, linkwitz);
+    cfg.setOutputPhase(2, wooferPhase);
+    cfg.setOutputDelay(2, wooferDelay);
+    cfg.setOutputOn(2, wooferOn);
+    QVERIFY(demostate::save(p, m_state));
+}
+
+void TestCli::responseSumsACrossoverPair_data()
+{
+    QTest::addColumn<double>("phase");
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<double>("lowest");    // the sum's range in dB from 20 Hz to 20 kHz; below
+    QTest::addColumn<double>("highest");   // -100, a dip 20 dB under the highest is asked for
+
+    // Both channels play at -2 dB.
+    QTest::newRow("in phase: flat") << 0.0 << 0.0 << true << -2.1 << -1.9;
+    QTest::newRow("woofer inverted: a notch at the corner") << 180.0 << 0.0 << true << -1000.0 << -1.9;
+    QTest::newRow("woofer muted: the tweeter alone") << 0.0 << 0.0 << false << -1000.0 << -1.9;
+}
+
+void TestCli::responseSumsACrossoverPair()
+{
+    QFETCH(double, phase);
+    QFETCH(double, delay);
+    QFETCH(bool, on);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    crossoverPairState(phase, delay, on);
+
+    const Run run = cli(demo() << QStringLiteral("response") << QStringLiteral("--sum") << QStringLiteral("CH1,CH3")
+                               << QStringLiteral("--points") << QStringLiteral("301") << QStringLiteral("--json"));
+    QCOMPARE(run.code, 0);
+    QJsonParseError error;
+    const QJsonObject out = QJsonDocument::fromJson(run.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(out.value(QStringLiteral("channel")).toString(), QStringLiteral("SUM"));
+    QCOMPARE(out.value(QStringLiteral("sum")).toArray(), QJsonArray({QStringLiteral("CH1"), QStringLiteral("CH3")}));
+    const QJsonArray points = out.value(QStringLiteral("points")).toArray();
+    QCOMPARE(points.size(), 301);
+    QCOMPARE(points.first().toObject().value(QStringLiteral("hz")).toDouble(), 20.0);
+    QCOMPARE(points.last().toObject().value(QStringLiteral("hz")).toDouble(), 20000.0);
+    double low = 1e9, high = -1e9;
+    for (const QJsonValue& p : points) {
+        const double db = p.toObject().value(QStringLiteral("db")).toDouble();
+        low = std::min(low, db);
+        high = std::max(high, db);
+    }
+    QVERIFY2(low >= lowest && high <= highest, qPrintable(QString("%1 .. %2 dB").arg(low).arg(high)));
+    if (lowest < -100.0)
+        QVERIFY2(low < highest - 20.0, qPrintable(QString::number(low)));
+}
+
+void TestCli::responsePrintsAChannel()
+{
+    crossoverPairState(0.0, 0.0, true);
+    // An octave below its 2 kHz corner the woofer's Linkwitz-Riley 24 dB/oct low-pass is half a
+    // decibel down and a quarter turn late (the values scipy gives for the same filter).
+    const Run corner = cli(demo() << QStringLiteral("response") << QStringLiteral("CH3") << QStringLiteral("--from")
+                                  << QStringLiteral("1000") << QStringLiteral("--to") << QStringLiteral("1000")
+                                  << QStringLiteral("--points") << QStringLiteral("1"));
+    QCOMPARE(corner.code, 0);
+    const QStringList lines = corner.out.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("CH3")), qPrintable(corner.out));
+    QCOMPARE(lines.last().simplified(), QStringLiteral("1000.0 -0.52 -86.2"));
+
+    // 200 points from 20 Hz to 20 kHz unless told otherwise; a channel past the model's last is refused.
+    const Run all = cli(demo() << QStringLiteral("response") << QStringLiteral("CH1"));
+    QCOMPARE(all.code, 0);
+    QCOMPARE(all.out.trimmed().split(QLatin1Char('\n')).size(), 202);
+    const Run past = cli(demo() << QStringLiteral("response") << QStringLiteral("CH7"));
+    QCOMPARE(past.code, 2);
+    QVERIFY(past.err.contains(QStringLiteral("the MTQ-7B has outputs CH1 to CH6")));
+    const Run both = cli(demo() << QStringLiteral("response") << QStringLiteral("CH1") << QStringLiteral("--sum")
+                                << QStringLiteral("CH1,CH3"));
+    QCOMPARE(both.code, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

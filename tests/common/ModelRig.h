@@ -2,8 +2,8 @@
 
 // The parameter model on top of the virtual processor: a DSPDevice talking to a
 // VirtualHidBackend, the memento manager and the parameter facade, built in start-up order.
-// The cable has no latency and the configuration is read right after a connection: what these
-// tests check is what the model sends and shows, not when. Header-only, because only the tests
+// The cable has no latency, the configuration is read right after a connection and the
+// settling pauses are short: what these tests check is what the model sends and shows, not when. Header-only, because only the tests
 // that link the whole tool use it.
 
 #include "common/WaitUntil.h"
@@ -21,6 +21,8 @@
 
 struct ModelRig {
     static constexpr int WaitMs = 20000;   // generous: the machine may be busy
+    // The processor's settling pauses, a hundredth as long: they keep their order.
+    static constexpr double PauseScale = 0.01;
 
     VirtualHidBackend backend;
     std::unique_ptr<DSPDevice> device;
@@ -38,6 +40,7 @@ struct ModelRig {
             backend.plug();
         device = std::make_unique<DSPDevice>(inputs, outputs);
         device->setLoadDelay(0);
+        device->setPauseScale(PauseScale);
         mementos = std::make_unique<MementoManager>(outputs, inputs);
         data = std::make_unique<DataManager>(device.get());
     }

@@ -133,7 +133,7 @@ private slots:
     void withoutDeviceNoReads()
     {
         ReaderRig rig(false, 10);
-        QTest::qWait(150);                  // many idle pauses
+        QTRY_VERIFY_WITH_TIMEOUT(rig.reader.idlePauses() >= 5, 20000);   // the loop went round
         QCOMPARE(rig.hid.readCalls(), 0);
         QVERIFY(rig.reader.isRunning());
 
@@ -150,7 +150,7 @@ private slots:
         reader.setIdleInterval(600000);
         reader.start();
         QTRY_VERIFY(reader.isRunning());
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.idlePauses() > 0, 20000);   // inside its pause
         QElapsedTimer clock;
         clock.start();
         reader.stop();

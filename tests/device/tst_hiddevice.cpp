@@ -135,9 +135,10 @@ private slots:
 
         // Retries 50 ms apart: the waiting limit is more than two seconds away.
         HidDevicePtr fresh;
+        const int waitsBefore = HidDevice::openWaits();
         QThread* opener = QThread::create([&fresh] { fresh = std::make_shared<HidDevice>(0x2018, 0x0101, 50); });
         opener->start();
-        QTest::qWait(200);                  // a few retries
+        QTRY_VERIFY_WITH_TIMEOUT(HidDevice::openWaits() >= waitsBefore + 3, 20000);   // a few retries
         QVERIFY(opener->isRunning());
         QCOMPARE(hid.openCalls(), 2);       // only the old device's two handles
         QVERIFY(!oldWeak.expired());

@@ -413,7 +413,8 @@ void TestEqConfig::sixOutputModelShowsSixSwitches()
     const QStringList six{"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"};
     shownSwitches.sort();
     shownBypass.sort();
-    QCOMPARE(shownSwitches, six);
+    // The display switches: the six channels, and the sum under them.
+    QCOMPARE(shownSwitches, six + QStringList{"SUM"});
     QCOMPARE(shownBypass, six);
 
     // The master switch asks for all twelve; only six reach the processor.

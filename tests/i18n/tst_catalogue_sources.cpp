@@ -81,7 +81,7 @@ private slots:
         const QDir root(QStringLiteral(TUVO_SOURCE_DIR));
         QStringList args{QStringLiteral("-silent"), QStringLiteral("-no-obsolete"),
                          QStringLiteral("-locations"), QStringLiteral("none")};
-        for (const char* folder : {"app", "device", "model", "eq", "widgets", "ui", "vproc"})
+        for (const char* folder : {"app", "device", "dsp", "model", "eq", "widgets", "ui", "vproc"})
             args << root.filePath(QString::fromLatin1(folder));
         args << QStringLiteral("-ts") << extracted;
         QProcess lupdate;

@@ -726,8 +726,14 @@ void TestDataManager::offlineEditsChangeTheImageOnly()
     QCOMPARE(dm->inVolume(), 50);
     QCOMPARE(band(0, 32).order, 4.0f);
     QCOMPARE(DSPDevice::pendingCommands(), 0);
-    QTest::qWait(50);
-    QCOMPARE(m_rig->backend.recorder().count(), 0);
+    // Nothing was kept for later either: plugged in again, the processor hears the
+    // configuration load first and nothing else.
+    m_rig->backend.plug();
+    QVERIFY(m_rig->waitLoaded());
+    const QList<RecordedReport> heard = m_rig->backend.recorder().reports();
+    QVERIFY(!heard.isEmpty());
+    for (const RecordedReport& report : heard)
+        QCOMPARE(report.command, quint32(CmdReadConfig));
 }
 
 QTEST_GUILESS_MAIN(TestDataManager)

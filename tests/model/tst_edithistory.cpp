@@ -406,8 +406,13 @@ void TestEditHistory::offlineUndoSendsNothing()
     m_history->redo();
     QCOMPARE(m_rig->data->bandGain(2, 3), 6.0);
     QCOMPARE(DSPDevice::pendingCommands(), 0);
-    QTest::qWait(50);
-    QCOMPARE(m_rig->backend.recorder().count(), 0);
+    // Nothing was kept for later either: plugged in again, the processor hears the
+    // configuration load first and nothing else.
+    QVERIFY(replug());
+    const QList<RecordedReport> heard = m_rig->backend.recorder().reports();
+    QVERIFY(!heard.isEmpty());
+    for (const RecordedReport& report : heard)
+        QCOMPARE(report.command, quint32(CmdReadConfig));
 }
 
 QTEST_GUILESS_MAIN(TestEditHistory)

@@ -74,7 +74,7 @@ void TestFirmwareUpgrade::init()
 {
     QVERIFY(m_rig->device->isConnected());
     QVERIFY(m_rig->drain());
-    QVERIFY(QTest::qWaitFor([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
+    QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
     m_files = std::make_unique<QTemporaryDir>();
     m_backups = std::make_unique<QTemporaryDir>();
     QVERIFY(m_files->isValid() && m_backups->isValid());
@@ -218,7 +218,7 @@ void TestFirmwareUpgrade::withoutProcessorNothingGoesOut()
     QFETCH(bool, reset);
     QFETCH(QStringList, shown);
     m_rig->backend.unplug();
-    QVERIFY(QTest::qWaitFor([&] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
+    QVERIFY(waitUntil([&] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
     m_ui->calls.clear();
     m_ui->fileReply = writeFile("image.bin", QByteArray(16, '\x01'));
     const bool ok = reset ? m_rig->data->factoryReset() : m_rig->data->firmwareUpgrade();
@@ -346,7 +346,7 @@ void TestFirmwareUpgrade::silentLoaderEndsInTimeout()
     QVERIFY(!m_rig->device->isUpgrading());
     // The user re-plugs: the processor starts as itself again.
     m_rig->backend.unplug();
-    QVERIFY(QTest::qWaitFor([&] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
+    QVERIFY(waitUntil([&] { return !m_rig->device->isConnected(); }, ModelRig::WaitMs));
     m_rig->backend.clearFaults();
     m_rig->backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Processor); });
 }
@@ -361,7 +361,7 @@ void TestFirmwareUpgrade::checksumMismatchIsAFailure()
     QCOMPARE(m_ui->lastMessage(), QStringLiteral("Upgrade failed, recived crc(-1), need(0) !"));
     QCOMPARE(m_rig->backend.recorder().count(CmdUpgradeFinish), 1);
     // The processor comes back from its loader and is read again once it is there.
-    QVERIFY(QTest::qWaitFor([&] { return loaded.count() > 0; }, ModelRig::WaitMs));
+    QVERIFY(waitUntil([&] { return loaded.count() > 0; }, ModelRig::WaitMs));
     QCOMPARE(m_rig->backend.mode(), VirtualProcessor::Mode::Processor);
 }
 
@@ -397,7 +397,7 @@ void TestFirmwareUpgrade::fullUpgradeReconnectsAndStopsBulkReads()
     }
 
     // The processor comes back as itself and the tool is connected to it again.
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(waitUntil([&] {
         return m_rig->device->isConnected() && m_rig->backend.mode() == VirtualProcessor::Mode::Processor;
     }, ModelRig::WaitMs));
     QVERIFY(m_rig->device->upgradeStarted());
@@ -405,7 +405,7 @@ void TestFirmwareUpgrade::fullUpgradeReconnectsAndStopsBulkReads()
 
     // From now on the facade leaves the image alone for the rest of the run.
     QVERIFY(m_rig->drain());
-    QVERIFY(QTest::qWaitFor([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
+    QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
     m_rig->data->reloadParams();
     QVERIFY(!m_rig->device->transfer()->isOutstanding(CmdReadConfig));
 }

@@ -55,6 +55,7 @@ void TestScenePositions::initTestCase()
 void TestScenePositions::init()
 {
     m_scene->ui.calls.clear();
+    m_scene->rig.device->setPauseScale(ModelRig::PauseScale);
 }
 
 UCharBuffer TestScenePositions::distinctScene(int pos)
@@ -137,6 +138,8 @@ void TestScenePositions::deletingTheCurrentSceneReselects()
     QFETCH(QList<int>, occupied);
     QFETCH(int, next);
     prepare(occupied, 4);
+    // The pauses as designed: when the block is read again is part of what is tested.
+    m_scene->rig.device->setPauseScale(1.0);
     DataManager* dm = m_scene->rig.data.get();
     QVERIFY(dm->loadScene(4));
     m_scene->rig.backend.recorder().clear();
@@ -172,7 +175,14 @@ void TestScenePositions::deletingTheOnlyCurrentSceneKeepsTheIndex()
     QCOMPARE(dm->currentScene(), 5);
     QCOMPARE(dm->sceneStates(), QVector<bool>(10, false));
     QCOMPARE(dm->selectedScenePos(), -1);
-    QVERIFY(!loaded.wait(3500));
+    // A re-read would follow a re-selection by three settling pauses; a timer that runs out
+    // after those marks the moment it would have come.
+    QTimer marker;
+    marker.setSingleShot(true);
+    QSignalSpy passed(&marker, &QTimer::timeout);
+    marker.start(int(3000 * ModelRig::PauseScale) + 1);
+    QVERIFY(passed.wait(ModelRig::WaitMs));
+    QCOMPARE(loaded.count(), 0);
     QCOMPARE(m_scene->rig.backend.recorder().commands(), QList<quint32>{CmdDeleteScene});
 }
 
@@ -236,6 +246,7 @@ void TestScenePositions::partialSceneDataIsRefused()
 void TestScenePositions::transferCutByUnplugShowsTheFailure()
 {
     prepare({0, 3}, 0);
+    m_scene->rig.device->setPauseScale(1.0);
     DataManager* dm = m_scene->rig.data.get();
     // The processor goes away after the position is selected, during the pause before reading.
     QTimer::singleShot(300, [this] { m_scene->rig.backend.unplug(); });

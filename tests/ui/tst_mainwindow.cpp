@@ -2,6 +2,7 @@
 #include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "eq/EQDisplayPanel.h"
 #include "model/ConfigManger.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainPanel.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTranslator>
 #include <QtTest>
 
@@ -37,13 +39,15 @@ constexpr quint32 Mtq8c = 0x6800a103;
 constexpr int TypeMtq9d = 1;
 constexpr int TypeMtq8c = 2;
 
-// What the File menu offers: entry texts (with "Language" followed by its sub-entries), the
-// checked language and the disabled entries.
+// What the File menu offers: entry texts, the entries of its "Language" and "Curve" menus with
+// the checked one of each, and the disabled entries.
 struct MenuView
 {
     QStringList entries;
     QStringList languages;
     QString checkedLanguage;
+    QStringList curves;
+    QString checkedCurve;
     QStringList disabled;
 };
 
@@ -128,10 +132,11 @@ struct WindowRig
                 if (!action->isEnabled())
                     view.disabled << action->text();
                 if (QMenu* sub = action->menu()) {
-                    for (QAction* lang : sub->actions()) {
-                        view.languages << lang->text();
-                        if (lang->isChecked())
-                            view.checkedLanguage = lang->text();
+                    const bool language = action->text() == QLatin1String("Language");
+                    for (QAction* choice : sub->actions()) {
+                        (language ? view.languages : view.curves) << choice->text();
+                        if (choice->isChecked())
+                            (language ? view.checkedLanguage : view.checkedCurve) = choice->text();
                     }
                 }
             }
@@ -144,11 +149,11 @@ struct WindowRig
 };
 
 const QStringList kFullMenu = {
-    "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
+    "Language", "Curve", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
     "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene",
     "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
-// The operation behind each File-menu entry after "Language".
+// The operation behind each File-menu entry after "Language" and "Curve".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
     {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
     {"Factory Reset", TitleBar::FileAction::FactoryReset},
@@ -257,8 +262,9 @@ private slots:
         QTRY_VERIFY(!MsgBox::instance());
 
         const MenuView menu = rig.readFileMenu();
-        QCOMPARE(menu.entries, QStringList({"Language", "Firmware Upgrade"}));
+        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
+        QCOMPARE(menu.curves, QStringList({"Exact", "Classic"}));
         QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
     }
 
@@ -369,6 +375,38 @@ private slots:
         WindowRig rig(TypeMtq8c, Mtq8c);
         rig.config.setLanguageSetting(stored);
         QCOMPARE(rig.readFileMenu().checkedLanguage, checked);
+    }
+
+    void curveMenuChecksAndSetsTheStoredCurve_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("exact") << 0 << "Exact";
+        QTest::newRow("classic") << 1 << "Classic";
+        QTest::newRow("anything else: exact") << 5 << "Exact";
+    }
+
+    void curveMenuChecksAndSetsTheStoredCurve()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        {
+            QSettings store(QStringLiteral("orvik"), QStringLiteral("tuvo"));
+            store.setValue(QStringLiteral("Display/Curve"), stored);
+        }
+        QCOMPARE(rig.readFileMenu().checkedCurve, checked);
+
+        // The entries' operations store the choice, and the home page's display follows it.
+        auto* display = rig.window->findChild<EQDisplayPanel*>();
+        QVERIFY(display);
+        rig.pageBar()->showClassicCurves();
+        QCOMPARE(rig.config.curveSetting(), int(ConfigManger::ClassicCurve));
+        QVERIFY(!display->isExact());
+        QCOMPARE(rig.readFileMenu().checkedCurve, QStringLiteral("Classic"));
+        rig.pageBar()->showExactCurves();
+        QCOMPARE(QSettings(QStringLiteral("orvik"), QStringLiteral("tuvo")).value(QStringLiteral("Display/Curve")).toInt(), 0);
+        QVERIFY(display->isExact());
     }
 
     void texts_data()

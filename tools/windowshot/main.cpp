@@ -30,6 +30,12 @@
 // or page-apply (with the question over it); --distances 3.1,0,2.4,... scripts the measured
 // distances per channel (0: no speaker), else the virtual room answers by speaker role.
 //
+// The response display: --curve exact|classic chooses the drawing (the File menu's setting),
+// --pair HZ gives CH1 a Linkwitz-Riley 24 dB/oct high-pass and CH3 the matching low-pass at HZ
+// (a tweeter and a woofer, with the demo's gains and delays), --show 1,3 shows (and edits)
+// those channels and --sum switches the acoustic sum on.
+//   ... build/window_shot --type 1 --pair 2500 --show 1,3 --sum --shot sum.png
+//
 // --tune-file FILE opens a tune file offline from the File menu's operation once the demo has
 // loaded (of the model given with --type), and --edit changes CH1's delay afterwards, so that
 // the title bar's mark shows the tune as changed.
@@ -40,6 +46,9 @@
 #include "app/SysManager.h"
 #include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
+#include "eq/WaveSwitchBox.h"
+#include "eq/WaveSwitchButton.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/DevSourceSelector.h"
@@ -65,6 +74,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <tuple>
 
 int main(int argc, char* argv[])
 {
@@ -92,12 +103,19 @@ int main(int argc, char* argv[])
                       QStringLiteral("list")});
     parser.addOption({QStringLiteral("tune-file"), QStringLiteral("Open a tune file offline."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("edit"), QStringLiteral("With --tune-file: change the tune after opening it.")});
+    parser.addOption({QStringLiteral("curve"), QStringLiteral("The display's curves: exact or classic."),
+                      QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("pair"), QStringLiteral("A Linkwitz-Riley pair on CH1 (high) and CH3 (low) at this frequency."),
+                      QStringLiteral("hz")});
+    parser.addOption({QStringLiteral("show"), QStringLiteral("Channels to show and edit (1-based)."), QStringLiteral("list")});
+    parser.addOption({QStringLiteral("sum"), QStringLiteral("Switch the display's sum on.")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
+                               " [--curve exact|classic] [--pair hz] [--show a,b,..] [--sum]"
                                " [--tune-file file [--edit]] --shot file.png\n";
         return 2;
     }
@@ -170,6 +188,36 @@ int main(int argc, char* argv[])
             dm->applySpeakerType(c, roles.at(c).toInt(), 0);
         if (OutputChannel* selected = dm->outputChannel(parser.value(QStringLiteral("select")).toInt() - 1))
             dm->setSelectedChannel(selected);
+        if (parser.isSet(QStringLiteral("curve")) && ConfigManger::instance()) {
+            const bool classic = parser.value(QStringLiteral("curve")) == QLatin1String("classic");
+            ConfigManger::instance()->setCurveSetting(classic ? ConfigManger::ClassicCurve : ConfigManger::ExactCurve);
+        }
+        if (parser.isSet(QStringLiteral("pair"))) {
+            const int hz = parser.value(QStringLiteral("pair")).toInt();
+            const double linkwitz = double(float(0.70710677 + 0.013 * 2));
+            for (const auto& [chn, on, off] : {std::tuple{0, 31, 32}, std::tuple{2, 32, 31}}) {
+                dm->setSelectedChannel(dm->outputChannel(chn));
+                dm->setEqChannels({dm->outputChannel(chn)});
+                dm->setBandOrder(off, 0.0);
+                dm->setBandFrequency(on, hz);
+                dm->setBandOrder(on, 4.0);
+                dm->setBandQ(on, linkwitz);
+            }
+        }
+        const QStringList shown = parser.value(QStringLiteral("show")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!shown.isEmpty()) {
+            QList<OutputChannel*> set;
+            for (const QString& c : shown) {
+                if (OutputChannel* channel = dm->outputChannel(c.toInt() - 1))
+                    set << channel;
+            }
+            if (!set.isEmpty()) {
+                dm->setSelectedChannel(set.first());
+                dm->setEqChannels(set);
+            }
+        }
+        if (parser.isSet(QStringLiteral("sum")))
+            panel->waveSwitcher()->sumButton()->click();
         if (parser.isSet(QStringLiteral("input"))) {
             const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
             if (QAbstractButton* input = pages ? pages->button(pages::Input) : nullptr)

@@ -1,0 +1,119 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>FilterList</name>
+    <message>
+        <source>Butterworth</source>
+        <translation>巴特沃斯</translation>
+    </message>
+    <message>
+        <source>Bessel</source>
+        <translation>贝塞尔</translation>
+    </message>
+    <message>
+        <source>Linkwitz-Riley</source>
+        <translation>林克维茨-瑞利</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>a peaking filter needs Fc, Gain and Q: %1 missing</source>
+        <translation>峰值滤波器需要 Fc、增益和 Q：缺少 %1</translation>
+    </message>
+    <message>
+        <source>Fc %1 → %2 Hz</source>
+        <translation>Fc %1 → %2 Hz</translation>
+    </message>
+    <message>
+        <source>gain %1 → %2 dB</source>
+        <translation>增益 %1 → %2 dB</translation>
+    </message>
+    <message>
+        <source>Q %1 → %2</source>
+        <translation>Q %1 → %2</translation>
+    </message>
+    <message>
+        <source>high-pass</source>
+        <translation>高通</translation>
+    </message>
+    <message>
+        <source>low-pass</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>a %1 with Q needs its Q</source>
+        <translation>带 Q 的%1需要给出 Q</translation>
+    </message>
+    <message>
+        <source>a %1 with Q %2 is of no family the processor plays</source>
+        <translation>Q 为 %2 的%1不属于处理器支持的任何类型</translation>
+    </message>
+    <message>
+        <source>a %1 needs its Fc</source>
+        <translation>%1需要给出 Fc</translation>
+    </message>
+    <message>
+        <source>this model offers no %1 dB/oct %2 %3</source>
+        <translation>此型号不提供 %1 dB/oct %2 %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 Hz %3 dB/oct %4: taken as the channel&apos;s crossover when ticked</source>
+        <translation>%1 %2 Hz %3 dB/oct %4：勾选后作为该通道的分频器</translation>
+    </message>
+    <message>
+        <source>switched off</source>
+        <translation>已关闭</translation>
+    </message>
+    <message>
+        <source>no filter</source>
+        <translation>无滤波器</translation>
+    </message>
+    <message>
+        <source>shelving filters cannot become bands: the processor&apos;s bands are peaking filters</source>
+        <translation>搁架滤波器不能作为频段：处理器的频段是峰值滤波器</translation>
+    </message>
+    <message>
+        <source>notch filters cannot become bands: the processor&apos;s bands are peaking filters</source>
+        <translation>陷波滤波器不能作为频段：处理器的频段是峰值滤波器</translation>
+    </message>
+    <message>
+        <source>all-pass filters cannot become bands: the processor&apos;s bands are peaking filters</source>
+        <translation>全通滤波器不能作为频段：处理器的频段是峰值滤波器</translation>
+    </message>
+    <message>
+        <source>band-pass filters cannot become bands: the processor&apos;s bands are peaking filters</source>
+        <translation>带通滤波器不能作为频段：处理器的频段是峰值滤波器</translation>
+    </message>
+    <message>
+        <source>filter type %1 is not known</source>
+        <translation>未知的滤波器类型 %1</translation>
+    </message>
+    <message>
+        <source>preamp %1 dB: offered as the channel&apos;s output gain change</source>
+        <translation>前级增益 %1 dB：可作为该通道输出增益的调整</translation>
+    </message>
+    <message>
+        <source>graphic curve of %1 points: fitted onto the 31 bands</source>
+        <translation>%1 点的图示曲线：拟合到 31 个频段</translation>
+    </message>
+    <message>
+        <source>the graphic curve is not a list of &quot;frequency gain&quot; pairs</source>
+        <translation>图示曲线不是“频率 增益”的数对列表</translation>
+    </message>
+    <message>
+        <source>header</source>
+        <translation>文件头</translation>
+    </message>
+    <message>
+        <source>not understood</source>
+        <translation>无法识别</translation>
+    </message>
+    <message>
+        <source>The file has %1 peaking filters; the processor has %2 bands per channel.</source>
+        <translation>文件有 %1 个峰值滤波器；处理器每个通道只有 %2 个频段。</translation>
+    </message>
+</context>
+</TS>
