@@ -9,6 +9,22 @@
 
 namespace {
 
+bool takesReportOptions(const Command* command)
+{
+    return qstrcmp(command->name, "report") == 0;
+}
+
+// The commands an option applies to, for its usage message.
+QString commandsTaking(bool Command::*flag)
+{
+    QStringList names;
+    for (const Command* c = commands(); c->name; ++c) {
+        if (c->*flag)
+            names << QLatin1String(c->name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help (after a command: the command's).")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
@@ -23,7 +39,7 @@ struct Options {
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
     QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, response).")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, diff, response).")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
                             QStringLiteral("HZ")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Highest frequency (response; 20000 unless given)."),
@@ -36,6 +52,10 @@ struct Options {
                            QStringLiteral("CH1,CH3")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress lines.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show the link's log and notices on stderr.")};
+    QCommandLineOption scene{QStringLiteral("scene"), QStringLiteral("Report the stored position N (1-10) (report)."),
+                             QStringLiteral("N")};
+    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("Report the scene file F; no processor needed (report)."),
+                            QStringLiteral("F")};
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
@@ -68,6 +88,10 @@ struct Options {
         }
         parser.addOption(quiet);
         parser.addOption(verbose);
+        if (!command || takesReportOptions(command)) {
+            parser.addOption(scene);
+            parser.addOption(file);
+        }
         parser.addOption(demoModel);
         parser.addOption(demoFault);
         parser.addOption(demoLatency);
@@ -104,6 +128,9 @@ QString argumentHelp(const QString& arg)
         {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
         {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
         {QStringLiteral("on|off"), QStringLiteral("on mutes the channel, off switches it on again.")},
+        {QStringLiteral("A"), QStringLiteral("A scene file, scene:N (a stored position) or live.")},
+        {QStringLiteral("B"), QStringLiteral("The same, compared with A.")},
+        {QStringLiteral("FILE.pdf"), QStringLiteral("The report to write (replaced when it exists).")},
     };
     for (const auto& [name, help] : kArguments) {
         if (name == arg)
@@ -125,6 +152,30 @@ QString commandHelp(const Options& options, const Command* command)
 }
 
 } // namespace
+
+bool commandDraws(const QStringList& arguments)
+{
+    const Options options;
+    QStringList valued;
+    for (const QCommandLineOption* o : {&options.model, &options.demoState, &options.demoModel, &options.demoFault,
+                                        &options.demoLatency, &options.from, &options.to, &options.points,
+                                        &options.sum, &options.scene, &options.file}) {
+        for (const QString& name : o->names())
+            valued << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (valued.contains(arg)) {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith(QLatin1Char('-')))
+            continue;
+        const Command* command = findCommand(arg);
+        return command && takesReportOptions(command);
+    }
+    return false;
+}
 
 Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* done)
 {
@@ -158,7 +209,7 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
         return Outcome::failure(ExitUsage, QStringLiteral("usage: tuvo-cli %1 %2 (see tuvo-cli %1 --help)")
                                                .arg(QLatin1String(command->name), QLatin1String(command->synopsis)));
     if (parser.isSet(options.json) && !command->takesJson)
-        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to status and response only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to %1 only").arg(commandsTaking(&Command::takesJson)));
     const bool rangeGiven = parser.isSet(options.from) || parser.isSet(options.to) || parser.isSet(options.points)
         || parser.isSet(options.sum);
     if (rangeGiven && !command->takesRange)
@@ -172,7 +223,17 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return range;
     }
     if (parser.isSet(options.yes) && !command->takesYes)
-        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to %1 only").arg(commandsTaking(&Command::takesYes)));
+    if ((parser.isSet(options.scene) || parser.isSet(options.file)) && !takesReportOptions(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--scene and --file apply to report only"));
+    if (parser.isSet(options.scene) && parser.isSet(options.file))
+        return Outcome::failure(ExitUsage, QStringLiteral("report: --scene and --file cannot be combined"));
+    if (parser.isSet(options.scene)) {
+        request->reportScene = positionArgument(parser.value(options.scene));
+        if (request->reportScene < 0)
+            return Outcome::failure(ExitUsage, QStringLiteral("--scene: \"%1\" is no position (1 to 10)").arg(parser.value(options.scene)));
+    }
+    request->reportFile = parser.value(options.file);
 
     request->json = parser.isSet(options.json);
     request->assumeYes = parser.isSet(options.yes);

@@ -5,8 +5,9 @@ namespace {
 const Command kCommands[] = {
     {"status", "", "Show the model, firmware, input source, scenes and volumes.",
      "Prints the processor's model, firmware version text, input source, current scene, occupied\n"
-     "scene positions, the input and output volumes and the channels' mute state. With --json the\n"
-     "same as one JSON object on stdout.",
+     "scene positions, the input and output volumes, the channels' mute state and the fingerprints\n"
+     "of the live configuration and of every stored scene (each is read, about a second apiece).\n"
+     "With --json the same as one JSON object on stdout.",
      0, false, true, false, checkStatus, runStatus},
     {"backup", "DIR", "Save the live configuration and every occupied scene as scene files.",
      "Writes current.dspcfg (the live configuration, which has no position of its own: its header\n"
@@ -47,6 +48,19 @@ const Command kCommands[] = {
      "With --json one object: {\"channel\": \"CH1\", \"points\": [{\"hz\": 20.0, \"db\": -0.01,\n"
      "\"deg\": 3.2}, ...]}; for a sum \"channel\" is \"SUM\" and \"sum\" lists the channels.",
      -1, false, true, true, checkResponse, runResponse},
+    {"diff", "A B", "Show what differs between two tunes; exit 1 when they differ.",
+     "A and B are each a scene file, scene:N (the stored position N, 1-10) or live (the live\n"
+     "configuration). Prints one line per setting that differs, channel by channel, as\n"
+     "\"CH3 band 12: gain -3.0 -> -4.5 dB\"; with --json a list of them. Exits 0 when the tunes are\n"
+     "the same, 1 when they differ. The processor is connected only for scene:N and live.",
+     2, false, true, false, checkDiff, runDiff, diffNeedsProcessor, runDiffAlone},
+    {"report", "FILE.pdf", "Write a tune report (A4 PDF) for the customer.",
+     "Writes the live configuration (or with --scene N a stored position, with --file F a scene\n"
+     "file) as a PDF: model, firmware, date and fingerprint; a page per output channel with its\n"
+     "role, response curve, crossovers, gain, delay, phase and the bands not at 0 dB; the input\n"
+     "source, the mixing and the volumes; and every channel's curve together. In the window's\n"
+     "language. --file needs no processor.",
+     1, false, false, false, checkReport, runReport, reportNeedsProcessor, runReportAlone},
     {nullptr, nullptr, nullptr, nullptr, 0, false, false, false, nullptr, nullptr},
 };
 

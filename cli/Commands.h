@@ -17,6 +17,10 @@ struct Command {
     bool takesRange;          // --from, --to, --points and --sum apply
     Outcome (*check)(const Request&);
     Outcome (*run)(ProcessorSession&, const Request&);
+    // A command that may do without the processor: whether this request needs it, and the
+    // run without one. Null for a command that always needs it.
+    bool (*needsProcessor)(const Request&) = nullptr;
+    Outcome (*runAlone)(const Request&) = nullptr;
 };
 
 // Every command, in the order the help lists them; null at the end.
@@ -43,6 +47,14 @@ Outcome checkExportScene(const Request&);
 Outcome runExportScene(ProcessorSession&, const Request&);
 Outcome checkImportScene(const Request&);
 Outcome runImportScene(ProcessorSession&, const Request&);
+Outcome checkDiff(const Request&);
+Outcome runDiff(ProcessorSession&, const Request&);
+bool diffNeedsProcessor(const Request&);
+Outcome runDiffAlone(const Request&);
+Outcome checkReport(const Request&);
+Outcome runReport(ProcessorSession&, const Request&);
+bool reportNeedsProcessor(const Request&);
+Outcome runReportAlone(const Request&);
 
 // "1" .. "10" to the position 0..9; -1 for anything else.
 int positionArgument(const QString& text);

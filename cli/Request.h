@@ -20,6 +20,8 @@ struct Request {
     bool json = false;       // status: for machines
     bool assumeYes = false;  // restore: no question
     bool verbose = false;    // the link's log lines and notices on stderr
+    int reportScene = -1;    // report: the stored position 0..9 (--scene), -1 for the live one
+    QString reportFile;      // report: a scene file instead (--file)
     SessionOptions session;
     ResponseRange range;
 };

@@ -111,6 +111,16 @@ const ProcessorModel* processorModelForCounts(int inputs, int outputs)
     });
 }
 
+std::vector<const ProcessorModel*> processorModelsForCounts(int inputs, int outputs)
+{
+    std::vector<const ProcessorModel*> models;
+    for (const ProcessorModel& model : kModels) {
+        if (model.isSelectable() && model.isNamed() && model.inputs == inputs && model.outputs == outputs)
+            models.push_back(&model);
+    }
+    return models;
+}
+
 const ProcessorModel* processorModelAtPosition(int position)
 {
     if (position < 0)

@@ -80,6 +80,9 @@ const ProcessorModel* processorModel(int type);
 const ProcessorModel* processorModelForWord(quint32 modelWord);
 // The first selectable model with these channel counts; null when none has them.
 const ProcessorModel* processorModelForCounts(int inputs, int outputs);
+// Every selectable model with these channel counts, by type: a scene file names only its
+// counts, which two models may share.
+std::vector<const ProcessorModel*> processorModelsForCounts(int inputs, int outputs);
 // The model offered at a picture of the model choice (0-based); null where none is offered.
 const ProcessorModel* processorModelAtPosition(int position);
 // The model name the version text shows for an identity code: the family name for a code

@@ -57,6 +57,18 @@ void ConfigManger::setLanguageSetting(int language)
     m_settings.sync();
 }
 
+QString ConfigManger::catalogue(int language)
+{
+    switch (language) {
+    case 0:
+        return QStringLiteral(":/language/lang_en_us.qm");
+    case 1:
+        return QStringLiteral(":/language/lang_zh_cn.qm");
+    default:
+        return QString();
+    }
+}
+
 int ConfigManger::eqTypeSetting()
 {
     const int eqType = readInt(kEqTypeKey);

@@ -22,6 +22,9 @@ public:
     // "Start/Language": 0 English, 1 Chinese, anything else the untranslated texts. 0 when absent.
     int languageSetting() const;
     void setLanguageSetting(int language);
+    // The compiled catalogue of a language setting (a resource path); empty for the untranslated
+    // texts.
+    static QString catalogue(int language);
 
     // "Setup/EQType": 0 PEQ, 1 GEQ. 0 when absent. Both also hand the mode to the parameter facade.
     int eqTypeSetting();
@@ -56,6 +59,10 @@ public:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    // Writes a scene into a position as the import does (its messages and pauses) and loads it
+    // again when it is the current scene; false when the write failed. The offline tune file
+    // goes to the processor this way.
+    bool writeSceneToPosition(const UCharBuffer& data, int pos);
 
 signals:
     // The curve setting changed (also when set to the value it had).

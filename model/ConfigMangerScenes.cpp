@@ -208,20 +208,30 @@ void ConfigManger::importScene()
     const QList<scenefile::Entry> entries = sceneUi().chooseSceneFiles(tr("Select scene file ..."), pos);
     if (entries.isEmpty())
         return;
-    if (!dm->tweetersAllowScenes({entries.first().data}))
-        return;
+    writeSceneToPosition(entries.first().data, pos);
+}
+
+bool ConfigManger::writeSceneToPosition(const UCharBuffer& data, int pos)
+{
+    DataManager* dm = DataManager::instance();
+    if (!dm)
+        return false;
+    // The tweeters' question comes before anything is said or sent.
+    if (!dm->tweetersAllowScenes({data}))
+        return false;
     const int number = pos + 1;
     notice(tr("Write data to scene %1 ...").arg(number));
     pause(500);
-    const bool written = dm->writeSceneData(entries.first().data, pos, false);
+    const bool written = dm->writeSceneData(data, pos, false);
     pause(2500);
     if (!written) {
         notice(tr("Write data to scene %1 failed !").arg(number));
-        return;
+        return false;
     }
     notice(tr("Write data to scene %1 success !").arg(number));
     if (pos == dm->currentScene())
         refreshCurrentScene(pos);
+    return true;
 }
 
 void ConfigManger::importIntoInterface()

@@ -204,6 +204,10 @@ public:
     // ---- device-wide operations ----
     bool factoryReset();
     bool firmwareUpgrade();
+    // The fingerprint of the live tuning (tune::fingerprint of the image's scene part).
+    QString fingerprint() const;
+    // A copy of the whole live image, for what reads every value at once (the tune report).
+    DspConfig snapshot() const;
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
     // A scene that would leave a tweeter unprotected is written only with the installer's

@@ -2,6 +2,7 @@
 
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
+#include "model/TuneFingerprint.h"
 
 #include <QCoreApplication>
 
@@ -126,6 +127,18 @@ bool DataManager::firmwareUpgrade()
     if (m_device && m_device->upgradeStarted())
         emit paramsReplaced();
     return ok;
+}
+
+QString DataManager::fingerprint() const
+{
+    const DspConfig* p = params();
+    return p ? tune::fingerprint(p->sceneBytes()) : QString();
+}
+
+DspConfig DataManager::snapshot() const
+{
+    const DspConfig* p = params();
+    return p ? *p : DspConfig(inputCount(), outputCount());
 }
 
 bool DataManager::readSceneData(UCharBuffer* out, int pos)

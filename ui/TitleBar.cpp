@@ -1,10 +1,13 @@
 #include "ui/TitleBar.h"
 
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
+#include "report/TuneReport.h"
 #include "ui/AboutDialog.h"
 #include "ui/SpeakerProtectionBox.h"
+#include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
@@ -87,6 +90,8 @@ TitleBar::TitleBar(QWidget* parent)
         connect(dm, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
         connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
     }
+    if (TuneFileSession* session = TuneFileSession::instance())
+        connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
 }
 
 int TitleBar::currentPage() const
@@ -152,6 +157,12 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::ImportAllScenes:
     case FileAction::ExportAllScenes:
     case FileAction::SpeakerProtection:
+    case FileAction::OpenTuneFile:
+    case FileAction::SaveTuneFile:
+    case FileAction::SaveTuneFileAs:
+    case FileAction::CloseTuneFile:
+    case FileAction::CompareTuneFile:
+    case FileAction::TuneReport:
         return true;
     }
     return false;
@@ -216,6 +227,17 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
         addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
+        // Whole tunes: offline tune files, comparing, the report.
+        menu.addSeparator();
+        addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
+        const TuneFileSession* session = TuneFileSession::instance();
+        if (session && session->isOpen()) {
+            addEntry(menu, tr("Save Tune File"), FileAction::SaveTuneFile, &TitleBar::saveTuneFile);
+            addEntry(menu, tr("Save Tune File As…"), FileAction::SaveTuneFileAs, &TitleBar::saveTuneFileAs);
+            addEntry(menu, tr("Close Tune File"), FileAction::CloseTuneFile, &TitleBar::closeTuneFile);
+        }
+        addEntry(menu, tr("Compare With Tune File…"), FileAction::CompareTuneFile, &TitleBar::compareTuneFile);
+        addEntry(menu, tr("Tune Report (PDF)…"), FileAction::TuneReport, &TitleBar::tuneReport);
     }
 
     QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));
@@ -318,6 +340,49 @@ void TitleBar::speakerProtection()
     SpeakerProtectionBox::edit();
 }
 
+void TitleBar::compareTuneFile()
+{
+    tuneactions::compareWithFile();
+}
+
+void TitleBar::openTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->open();
+}
+
+void TitleBar::saveTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->save();
+}
+
+void TitleBar::saveTuneFileAs()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->saveAs();
+}
+
+void TitleBar::closeTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->close();
+}
+
+void TitleBar::tuneReport()
+{
+    report::Subject subject = tuneactions::liveSubject();
+    // An open tune file is reported as the file: the virtual processor's firmware, source and
+    // volumes are none of the tune's.
+    const TuneFileSession* session = TuneFileSession::instance();
+    if (session && session->isOpen()) {
+        subject.tune = session->fileName();
+        subject.firmware.clear();
+        subject.globalsKnown = false;
+    }
+    tuneactions::writeReport(subject);
+}
+
 void TitleBar::updateConnectState()
 {
     const DataManager* dm = DataManager::instance();
@@ -339,8 +404,16 @@ void TitleBar::setIndicator(bool connected)
         m_deviceState->setProperty("silent", silent);
         repolish(m_deviceState);
     }
-    m_demoMark->setText(tr("DEMO: virtual processor"));
-    m_demoMark->setVisible(demoActive());
+    // The mark says what the window edits when it is no processor on the bus.
+    const TuneFileSession* session = TuneFileSession::instance();
+    if (session && session->isOpen()) {
+        const QString name = session->fileName() + (session->isModified() ? QStringLiteral(" *") : QString());
+        m_demoMark->setText(tr("OFFLINE: %1").arg(name));
+        m_demoMark->setVisible(true);
+    } else {
+        m_demoMark->setText(tr("DEMO: virtual processor"));
+        m_demoMark->setVisible(demoActive());
+    }
 }
 
 void TitleBar::changeEvent(QEvent* event)

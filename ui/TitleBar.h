@@ -10,7 +10,7 @@ class QPushButton;
 class UndoButtons;
 
 // The page bar of the window title: the File menu, the about box, undo and redo, the page
-// buttons and the connection indicator. While the model check keeps the interface locked, the File menu offers
+// buttons and the connection indicator, with the mark of the demo or of an open tune file. While the model check keeps the interface locked, the File menu offers
 // only the language and the firmware upgrade.
 class TitleBar : public QFrame
 {
@@ -22,6 +22,7 @@ public:
     enum class FileAction {
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
         ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
+        OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -56,6 +57,12 @@ public slots:
     void importAllScene();
     void exportAllScene();
     void speakerProtection();
+    void openTuneFile();
+    void saveTuneFile();
+    void saveTuneFileAs();
+    void closeTuneFile();
+    void compareTuneFile();
+    void tuneReport();
     void updateConnectState();
 
 protected:

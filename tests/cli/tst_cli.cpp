@@ -9,6 +9,7 @@
 #include "vproc/DemoState.h"
 #include "vproc/VirtualProcessor.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -16,6 +17,9 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +43,32 @@ struct Snapshot {
     int current = -1;
 };
 
+// A poppler tool's output for a file; empty when the tool is missing or fails.
+QString poppler(const QString& tool, const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return QString();
+    QProcess process;
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool popplerInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The first eight hex digits of the SHA-256 of the bytes, computed here without the tool.
+QString sha256Start(const UCharBuffer& bytes)
+{
+    const QByteArray data(reinterpret_cast<const char*>(bytes.constData()), bytes.size());
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(8));
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -49,6 +79,11 @@ private slots:
     void init();
     void statusJsonNamesTheModel_data();
     void statusJsonNamesTheModel();
+    void statusFingerprintsLiveAndStoredTunes();
+    void diffSaysWhatDiffers();
+    void diffReachesTheProcessorForLiveAndScenes();
+    void reportOfTheDemo();
+    void reportOfAFileNeedsNoProcessor();
     void setAndMuteReachTheProcessor();
     void backupResetRestoreGivesEveryPositionBack();
     void restoreSkipsTheCorruptedFileAndRestoresTheOthers();
@@ -72,6 +107,7 @@ private:
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_state;
+    QMap<QString, QString> m_env;   // more environment for the runs of one test
 };
 
 Run TestCli::cli(QStringList args, const QByteArray& input)
@@ -85,6 +121,10 @@ Run TestCli::cli(QStringList args, const QByteArray& input)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its own runtime folder: a window started by another test must not be taken for ours.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("run")));
+    // Its own settings: the interface language a test sets is the one the tool reads.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+    for (auto it = m_env.constBegin(); it != m_env.constEnd(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir->path());
     process.start(QStringLiteral(TUVO_CLI_BINARY), args);
@@ -108,6 +148,7 @@ QStringList TestCli::demo() const
 
 void TestCli::init()
 {
+    m_env.clear();
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("run")));
@@ -168,6 +209,170 @@ void TestCli::statusJsonNamesTheModel()
     QCOMPARE(status.value(QStringLiteral("currentScene")).toInt(), 1);
     QCOMPARE(status.value(QStringLiteral("occupiedScenes")).toArray(), QJsonArray({1, 2, 3}));
     QVERIFY(status.value(QStringLiteral("outputVolume")).toObject().contains(QStringLiteral("percent")));
+}
+
+void TestCli::statusFingerprintsLiveAndStoredTunes()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString live = sha256Start(p.config().sceneBytes());
+    QJsonArray scenes;
+    for (int pos = 0; pos < 3; ++pos)
+        scenes.append(QJsonObject{{"position", pos + 1}, {"fingerprint", sha256Start(p.sceneBytes(pos))}});
+
+    const Run json = cli(demo() << QStringLiteral("status") << QStringLiteral("--json") << QStringLiteral("-q"));
+    QCOMPARE(json.code, 0);
+    const QJsonObject status = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(status.value(QStringLiteral("fingerprint")).toString(), live);
+    QCOMPARE(status.value(QStringLiteral("scenes")).toArray(), scenes);
+
+    const Run text = cli(demo() << QStringLiteral("status") << QStringLiteral("-q"));
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("Fingerprint:     ") + live), qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("Stored tunes:    1 %1, 2 %2, 3 %3")
+                                   .arg(sha256Start(p.sceneBytes(0)), sha256Start(p.sceneBytes(1)), sha256Start(p.sceneBytes(2)))),
+             qPrintable(text.out));
+}
+
+void TestCli::diffSaysWhatDiffers()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    DspConfig a(Inputs, Outputs);
+    QVERIFY(a.assignScene(p.config().sceneBytes()));
+    a.setBand(0, 31, 4.0f, 80.0f, DspConfig::CrossoverGainField, DspConfig::crossoverQFromType(2));
+    a.setBand(2, 11, 1.0f, 1250.0f, -3.0f, 5.8f);
+    a.setOutputDelay(4, 1.25);
+    a.setMixLevel(3, 1, -40.0, DspConfig::HighIn);
+    a.setMixMask(3, 0b1000, DspConfig::HighIn);
+    DspConfig b = a;
+    b.setBandFrequency(0, 31, 100.0f);
+    b.setBandGainField(2, 11, -4.5f);
+    b.setOutputDelay(4, 1.40);
+    b.setMixLevel(3, 1, -6.0, DspConfig::HighIn);
+    b.setMixMask(3, 0b1010, DspConfig::HighIn);
+    const QString fileA = m_dir->filePath(QStringLiteral("a.dspcfg"));
+    const QString fileB = m_dir->filePath(QStringLiteral("b.dspcfg"));
+    QVERIFY(scenefile::write(fileA, a.sceneBytes(), 0, Inputs, Outputs));
+    QVERIFY(scenefile::write(fileB, b.sceneBytes(), 4, Inputs, Outputs));
+
+    // Two files need no processor: with it unplugged the comparison still runs.
+    const QStringList alone{QStringLiteral("--demo"), QStringLiteral("--demo-fault"), QStringLiteral("unplugged")};
+    const Run differ = cli(alone + QStringList{QStringLiteral("diff"), fileA, fileB});
+    QCOMPARE(differ.code, 1);
+    QCOMPARE(differ.out, QString::fromUtf8("CH1 high-pass: 80 Hz 24 dB/oct Linkwitz → 100 Hz\n"
+                                           "CH3 band 12: gain −3.0 → −4.5 dB\n"
+                                           "mix: HIGH-IN in 2 → CH4: off → −6.0 dB\n"
+                                           "CH5 delay: 1.25 → 1.40 ms\n"));
+    QCOMPARE(differ.err, QString());
+
+    const Run json = cli({QStringLiteral("diff"), QStringLiteral("--json"), fileA, fileB});
+    QCOMPARE(json.code, 1);
+    const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(list.at(1).toObject(), QJsonObject({{"setting", "band-gain"}, {"channel", "CH3"}, {"band", 12},
+                                                 {"from", QString::fromUtf8("−3.0")}, {"to", QString::fromUtf8("−4.5")},
+                                                 {"line", QString::fromUtf8("CH3 band 12: gain −3.0 → −4.5 dB")}}));
+    QCOMPARE(list.at(2).toObject().value(QStringLiteral("input")).toString(), QStringLiteral("HIGH-IN in 2"));
+
+    // The same tune: nothing to say, exit 0 (the header's position does not count).
+    QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("b2.dspcfg")), b.sceneBytes(), 7, Inputs, Outputs));
+    const Run same = cli({QStringLiteral("diff"), fileB, m_dir->filePath(QStringLiteral("b2.dspcfg"))});
+    QCOMPARE(same.code, 0);
+    QCOMPARE(same.out, QString());
+    const Run sameJson = cli({QStringLiteral("diff"), QStringLiteral("--json"), fileA, fileA});
+    QCOMPARE(sameJson.code, 0);
+    QCOMPARE(sameJson.out.trimmed(), QStringLiteral("[\n]"));
+
+    // Tunes of two models, or a file that is none.
+    QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("other.dspcfg")), UCharBuffer(scenefile::DataSize, 0), 0, 6, 10));
+    const Run models = cli({QStringLiteral("diff"), fileA, m_dir->filePath(QStringLiteral("other.dspcfg"))});
+    QCOMPARE(models.code, 5);
+    QVERIFY2(models.err.contains(QStringLiteral("a.dspcfg is for a model with 4 inputs and 6 outputs, other.dspcfg for one with 6 and 10")),
+             qPrintable(models.err));
+    const Run missing = cli({QStringLiteral("diff"), fileA, m_dir->filePath(QStringLiteral("none.dspcfg"))});
+    QCOMPARE(missing.code, 5);
+    QVERIFY2(missing.err.contains(QStringLiteral("none.dspcfg: no such file")), qPrintable(missing.err));
+    const Run badPosition = cli({QStringLiteral("diff"), QStringLiteral("scene:11"), fileA});
+    QCOMPARE(badPosition.code, 2);
+}
+
+void TestCli::diffReachesTheProcessorForLiveAndScenes()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString live = m_dir->filePath(QStringLiteral("live.dspcfg"));
+    QVERIFY(scenefile::write(live, p.config().sceneBytes(), 0, Inputs, Outputs));
+
+    const Run same = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("live") << live);
+    QCOMPARE(same.code, 0);
+    QCOMPARE(same.out, QString());
+    // The demo's second and third scenes differ; the lines name the channels.
+    const Run scenes = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("scene:2")
+                                  << QStringLiteral("scene:3"));
+    QCOMPARE(scenes.code, 1);
+    QVERIFY(!scenes.out.isEmpty());
+    for (const QString& line : scenes.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(QLatin1String("CH")) || line.startsWith(QLatin1String("mix: ")), qPrintable(line));
+    const Run empty = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("scene:9") << live);
+    QCOMPARE(empty.code, 2);
+    QVERIFY2(empty.err.contains(QStringLiteral("position 9 is empty")), qPrintable(empty.err));
+}
+
+void TestCli::reportOfTheDemo()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString pdf = m_dir->filePath(QStringLiteral("golf.pdf"));
+    const Run run = cli(demo() << QStringLiteral("-q") << QStringLiteral("report") << pdf);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.trimmed(), QStringLiteral("Wrote %1 (8 pages)").arg(pdf));
+    if (!popplerInstalled())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY(poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+8\\n"))));
+    const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("MTQ-7B")));
+    QVERIFY(text.contains(QStringLiteral("V2.1.4")));
+    QVERIFY(text.contains(sha256Start(p.config().sceneBytes())));
+    for (int chn = 1; chn <= Outputs; ++chn)
+        QVERIFY(text.contains(QStringLiteral("CH%1").arg(chn)));
+
+    // A stored scene, in Chinese as the window is set.
+    QSettings settings(m_dir->filePath(QStringLiteral("config/orvik/tuvo.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Start/Language"), 1);
+    settings.sync();
+    const QString scene = m_dir->filePath(QStringLiteral("scene2.pdf"));
+    QCOMPARE(cli(demo() << QStringLiteral("-q") << QStringLiteral("report") << QStringLiteral("--scene") << QStringLiteral("2")
+                        << scene).code, 0);
+    const QString chinese = poppler(QStringLiteral("pdftotext"), {scene, QStringLiteral("-")});
+    QVERIFY(chinese.contains(sha256Start(p.sceneBytes(1))));
+    // Some CJK glyphs read back as their Kangxi radical forms (a PDF reader's mapping); these do not.
+    QVERIFY2(chinese.contains(QString::fromUtf8("型号")) && chinese.contains(QString::fromUtf8("固件")),
+             qPrintable(chinese.left(400)));
+    QVERIFY(!chinese.contains(QStringLiteral("Tune report")));
+}
+
+void TestCli::reportOfAFileNeedsNoProcessor()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString file = m_dir->filePath(QStringLiteral("delivered.dspcfg"));
+    QVERIFY(scenefile::write(file, p.sceneBytes(2), 2, Inputs, Outputs));
+    const QString pdf = m_dir->filePath(QStringLiteral("delivered.pdf"));
+    const QStringList unplugged{QStringLiteral("--demo"), QStringLiteral("--demo-fault"), QStringLiteral("unplugged")};
+    const Run run = cli(unplugged + QStringList{QStringLiteral("report"), pdf, QStringLiteral("--file"), file});
+    QCOMPARE(run.code, 0);
+    QVERIFY(QFile::exists(pdf));
+    const Run bad = cli({QStringLiteral("report"), QStringLiteral("x.pdf"), QStringLiteral("--file"), m_dir->filePath(QStringLiteral("none"))});
+    QCOMPARE(bad.code, 5);
+    QCOMPARE(cli({QStringLiteral("report"), QStringLiteral("x.txt"), QStringLiteral("--file"), file}).code, 2);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.pdf"))));
+    if (!popplerInstalled())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("delivered.dspcfg")));
+    QVERIFY(text.contains(QStringLiteral("MTQ-7B")));
+    QVERIFY(text.contains(sha256Start(p.sceneBytes(2))));
 }
 
 void TestCli::setAndMuteReachTheProcessor()
@@ -339,6 +544,8 @@ void TestCli::everyCommandHasHelp_data()
     QTest::newRow("set") << "set" << "set WHAT VALUE";
     QTest::newRow("mute") << "mute" << "mute CHn on|off";
     QTest::newRow("response") << "response" << "response CHn";
+    QTest::newRow("diff") << "diff" << "diff A B";
+    QTest::newRow("report") << "report" << "report FILE.pdf";
 }
 
 void TestCli::everyCommandHasHelp()

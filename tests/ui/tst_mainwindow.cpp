@@ -22,6 +22,7 @@
 #include "widgets/MsgBoxDeviceUi.h"
 #include "vproc/DemoMode.h"
 
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -149,8 +150,8 @@ struct WindowRig
 
 const QStringList kFullMenu = {
     "Language", "Curve", "Speaker Protection…", "Firmware Upgrade", "Factory Reset", "Load Default Scene",
-    "Save As Default Scene",
-    "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
+    "Save As Default Scene", "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene",
+    "Save Whole Scene", "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
 // The operation behind each File-menu entry after "Language" and "Curve".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
@@ -164,6 +165,9 @@ const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
     {"Save Scene To File", TitleBar::FileAction::ExportScene},
     {"Load Whole Scene", TitleBar::FileAction::ImportAllScenes},
     {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
+    {"Open Tune File…", TitleBar::FileAction::OpenTuneFile},
+    {"Compare With Tune File…", TitleBar::FileAction::CompareTuneFile},
+    {"Tune Report (PDF)…", TitleBar::FileAction::TuneReport},
 };
 
 // The entries among `entries` that should be greyed out: those whose operation is not wired
@@ -542,6 +546,14 @@ private slots:
             return QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(versionShown(), QStringLiteral("DSP Version: MTQ-8C-DSP V1.2.3"), WaitMs);
+        // The fingerprint of the tune the processor carries, as any SHA-256 tool gives it.
+        const UCharBuffer config = rig.model->backend.configBytes();
+        const QByteArray scene(reinterpret_cast<const char*>(config.constData()), layout::SceneSize);
+        const QString expected = QString::fromLatin1(QCryptographicHash::hash(scene, QCryptographicHash::Sha256).toHex().left(8));
+        const auto fingerprintShown = [] {
+            return AboutDialog::instance()->findChild<QLabel*>(QStringLiteral("AboutFingerprint"))->text();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(fingerprintShown(), QStringLiteral("Tune fingerprint: ") + expected, WaitMs);
 
         // OK closes it; then Help opens a new one.
         if (MsgBox* box = MsgBox::instance())

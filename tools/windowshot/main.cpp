@@ -40,10 +40,16 @@
 // copy, mirror (its copy questions), role (a role change over a tuned crossover), tweeter (the
 // tweeter protection's question) or protection (File > Speaker Protection…).
 //   ... build/window_shot --type 0 --lang 1 --dialog copy --shot copy.png
+//
+// --tune-file FILE opens a tune file offline from the File menu's operation once the demo has
+// loaded (of the model given with --type), and --edit changes CH1's delay afterwards, so that
+// the title bar's mark shows the tune as changed.
+//   ... build/window_shot --type 0 --lang 0 --tune-file golf.dspcfg --edit --shot offline.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
 #include "eq/WaveSwitchBox.h"
 #include "eq/WaveSwitchButton.h"
@@ -101,6 +107,8 @@ int main(int argc, char* argv[])
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
                       QStringLiteral("list")});
+    parser.addOption({QStringLiteral("tune-file"), QStringLiteral("Open a tune file offline."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("With --tune-file: change the tune after opening it.")});
     parser.addOption({QStringLiteral("curve"), QStringLiteral("The display's curves: exact or classic."),
                       QStringLiteral("kind")});
     parser.addOption({QStringLiteral("pair"), QStringLiteral("A Linkwitz-Riley pair on CH1 (high) and CH3 (low) at this frequency."),
@@ -117,7 +125,8 @@ int main(int argc, char* argv[])
                                " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
                                " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum]"
-                               " [--dialog menu|copy|mirror|role|tweeter|protection] --shot file.png\n";
+                               " [--dialog menu|copy|mirror|role|tweeter|protection] [--tune-file file [--edit]]"
+                               " --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -140,6 +149,14 @@ int main(int argc, char* argv[])
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
+    if (parser.isSet(QStringLiteral("tune-file"))) {
+        // The demo goes and the tune file's virtual processor takes its place: wait for its load.
+        QSignalSpy offline(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
+        if (!TuneFileSession::instance()->openPath(parser.value(QStringLiteral("tune-file"))) || !offline.wait(20000))
+            return 1;
+        if (parser.isSet(QStringLiteral("edit")))
+            DataManager::instance()->setOutputDelay(0, 1.25);
+    }
     if (parser.isSet(QStringLiteral("unlock"))) {
         QTimer::singleShot(500, &app, [window] {
             if (QWidget* message = QApplication::activeModalWidget())
