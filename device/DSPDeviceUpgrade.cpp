@@ -231,15 +231,16 @@ bool DSPDevice::enterLoader()
         return false;
 
     notice(tr("Reset device ..."), false);
-    // From here on the processor may be in its loader whatever the answer says.
-    if (isConnected())
-        m_upgradeStarted = true;
     if (!execCommand(CmdEnterUpgrade, nullptr, 0)) {
         if (self)
             notice(tr("Reset DSP failed !"), true);
         return false;
     }
-    return bool(self);
+    if (!self)
+        return false;
+    // The processor has taken the order: from here on it may be in its loader.
+    m_upgradeStarted = true;
+    return true;
 }
 
 bool DSPDevice::waitLoaderReady(UpgradeRun& run)

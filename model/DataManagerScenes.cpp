@@ -106,9 +106,9 @@ bool DataManager::deleteScene(int pos)
 
 void DataManager::reloadParams()
 {
-    // Once the processor has been told to take new firmware, its configuration may no longer
-    // be what this run's image describes: nothing is read in bulk again until the next start.
-    if (m_device && !m_device->upgradeStarted())
+    // The device refuses while an upgrade runs; before and after it the processor's
+    // configuration is read as at any other time.
+    if (m_device)
         m_device->loadDspConfigs();
 }
 
