@@ -116,7 +116,7 @@ bool DSPDevice::backupBeforeErase()
     // The live configuration is stored in no position: it goes out as position 0, as a saved
     // scene file of it would.
     bool ok = !folder.isEmpty()
-        && scenefile::write(QDir(folder).filePath(QStringLiteral("current.dspcfg")), m_params->sceneBytes(), 0,
+        && scenefile::write(QDir(folder).filePath(scenefile::liveFileName()), m_params->sceneBytes(), 0,
                             m_inputCount, m_outputCount);
     for (int pos = 0; ok && pos < DspConfig::SceneCount; ++pos) {
         if (!m_params->isSceneOccupied(pos))

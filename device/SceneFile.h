@@ -64,4 +64,11 @@ QByteArray compose(const UCharBuffer& data, int position, int inputCount, int ou
 // flushed. False (target untouched) when the data is not a whole scene or any step fails.
 bool write(const QString& path, const UCharBuffer& data, int position, int inputCount, int outputCount);
 
+// The name a backup gives the live configuration. Its header says position 0, as any saved
+// scene of it would, but it belongs to no position: whole-scene loads leave it out.
+inline QString liveFileName()
+{
+    return QStringLiteral("current.dspcfg");
+}
+
 } // namespace scenefile

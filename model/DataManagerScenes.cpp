@@ -67,7 +67,8 @@ bool DataManager::setCurrentScene(int pos)
 {
     DspConfig* p = params();
     bool ok = false;
-    if (p && DspConfig::isScene(pos)) {
+    // Without a processor there is no one to store the choice: it is refused, not pretended.
+    if (p && DspConfig::isScene(pos) && isConnected()) {
         const quint32 code = quint32(pos);
         post(CmdSetDefaultScene, &code, int(sizeof(code)));
         p->setCurrentScene(pos);
