@@ -67,6 +67,7 @@ FilterImportBox::FilterImportBox(const QString& fileName, const filterlist::Resu
         item->setTextAlignment(0, Qt::AlignRight | Qt::AlignVCenter);
         item->setText(2, line.text.simplified());
         item->setText(3, line.reason);
+        item->setToolTip(3, line.reason);   // long reasons are cut at the column's edge
         item->setForeground(1, kindColour(line.kind));
         item->setData(1, Qt::UserRole, int(line.kind));
     }
