@@ -14,6 +14,16 @@ bool takesReportOptions(const Command* command)
     return qstrcmp(command->name, "report") == 0;
 }
 
+bool takesFormat(const Command* command)
+{
+    return qstrcmp(command->name, "export-filters") == 0 || qstrcmp(command->name, "export-sweep") == 0;
+}
+
+bool takesImportOptions(const Command* command)
+{
+    return qstrcmp(command->name, "import-filters") == 0;
+}
+
 // The commands an option applies to, for its usage message.
 QString commandsTaking(bool Command::*flag)
 {
@@ -38,7 +48,7 @@ struct Options {
                                  QStringLiteral("With --demo: keep the virtual processor in FILE between runs (read at "
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
-    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
+    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore, import-filters).")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, diff, response).")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
                             QStringLiteral("HZ")};
@@ -56,6 +66,13 @@ struct Options {
                              QStringLiteral("N")};
     QCommandLineOption file{QStringLiteral("file"), QStringLiteral("Report the scene file F; no processor needed (report)."),
                             QStringLiteral("F")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("The file's form: rew or apo (export-filters), txt or frd (export-sweep)."),
+                              QStringLiteral("FORM")};
+    QCommandLineOption crossovers{QStringLiteral("crossovers"),
+                                  QStringLiteral("Take the list's high- and low-pass as the channel's crossover (import-filters).")};
+    QCommandLineOption preamp{QStringLiteral("preamp"),
+                              QStringLiteral("Add the list's preamp to the channel's output gain (import-filters).")};
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
@@ -92,6 +109,12 @@ struct Options {
             parser.addOption(scene);
             parser.addOption(file);
         }
+        if (!command || takesFormat(command))
+            parser.addOption(format);
+        if (!command || takesImportOptions(command)) {
+            parser.addOption(crossovers);
+            parser.addOption(preamp);
+        }
         parser.addOption(demoModel);
         parser.addOption(demoFault);
         parser.addOption(demoLatency);
@@ -123,7 +146,7 @@ QString argumentHelp(const QString& arg)
     static const QList<QPair<QString, QString>> kArguments = {
         {QStringLiteral("DIR"), QStringLiteral("Folder of the scene files.")},
         {QStringLiteral("N"), QStringLiteral("Scene position, 1 to 10.")},
-        {QStringLiteral("FILE"), QStringLiteral("Scene file (*.dspcfg).")},
+        {QStringLiteral("FILE"), QStringLiteral("The file read or written.")},
         {QStringLiteral("WHAT"), QStringLiteral("source, volume or input-volume.")},
         {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
         {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
@@ -159,7 +182,7 @@ bool commandDraws(const QStringList& arguments)
     QStringList valued;
     for (const QCommandLineOption* o : {&options.model, &options.demoState, &options.demoModel, &options.demoFault,
                                         &options.demoLatency, &options.from, &options.to, &options.points,
-                                        &options.sum, &options.scene, &options.file}) {
+                                        &options.sum, &options.scene, &options.file, &options.format}) {
         for (const QString& name : o->names())
             valued << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     }
@@ -234,6 +257,13 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return Outcome::failure(ExitUsage, QStringLiteral("--scene: \"%1\" is no position (1 to 10)").arg(parser.value(options.scene)));
     }
     request->reportFile = parser.value(options.file);
+    if (parser.isSet(options.format) && !takesFormat(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--format applies to export-filters and export-sweep only"));
+    if ((parser.isSet(options.crossovers) || parser.isSet(options.preamp)) && !takesImportOptions(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--crossovers and --preamp apply to import-filters only"));
+    request->format = parser.value(options.format);
+    request->crossovers = parser.isSet(options.crossovers);
+    request->preamp = parser.isSet(options.preamp);
 
     request->json = parser.isSet(options.json);
     request->assumeYes = parser.isSet(options.yes);

@@ -61,6 +61,27 @@ const Command kCommands[] = {
      "source, the mixing and the volumes; and every channel's curve together. In the window's\n"
      "language. --file needs no processor.",
      1, false, false, false, checkReport, runReport, reportNeedsProcessor, runReportAlone},
+    {"export-filters", "CHn FILE", "Write a channel's equaliser as a filter list.",
+     "Writes output CHn's 31 bands to FILE as the measuring program's \"Filter Settings file\"\n"
+     "(--format rew, the default) or as the PC equaliser's text (--format apo), one peaking\n"
+     "filter per band with the values the processor holds, so that import-filters gives the\n"
+     "same bands back.",
+     2, false, false, false, checkExportFilters, runExportFilters},
+    {"import-filters", "FILE CHn", "Write a filter list's peaking filters into a channel's equaliser.",
+     "Reads FILE (either program's filter list, decimal commas and tabs allowed) and prints what\n"
+     "became of each line: taken, changed (a value moved into the processor's range), crossover,\n"
+     "refused or ignored, with the reason. Then, after asking (unless --yes), writes the peaking\n"
+     "filters into output CHn's bands in file order and sets the bands left over to 0 dB. A\n"
+     "GraphicEQ curve is fitted onto the 31 standard bands. With --crossovers the first high- and\n"
+     "low-pass the model offers become the channel's crossover; with --preamp the list's preamp\n"
+     "is added to the channel's output gain. A list of more peaking filters than bands, or\n"
+     "without one filter the processor can play, is refused whole (exit 5).",
+     2, true, false, false, checkImportFilters, runImportFilters},
+    {"export-sweep", "CHn FILE", "Sweep a channel and write what the microphone heard.",
+     "Plays the frequency sweep on output CHn and writes the 400-point curve to FILE as the\n"
+     "measuring program's text export (--format txt, the default) or as FRD (--format frd):\n"
+     "comment lines naming the tool, model, channel and date, then frequency, dB and phase.",
+     2, false, false, false, checkExportSweep, runExportSweep},
     {nullptr, nullptr, nullptr, nullptr, 0, false, false, false, nullptr, nullptr},
 };
 

@@ -56,5 +56,12 @@ Outcome runReport(ProcessorSession&, const Request&);
 bool reportNeedsProcessor(const Request&);
 Outcome runReportAlone(const Request&);
 
+Outcome checkExportFilters(const Request&);
+Outcome runExportFilters(ProcessorSession&, const Request&);
+Outcome checkImportFilters(const Request&);
+Outcome runImportFilters(ProcessorSession&, const Request&);
+Outcome checkExportSweep(const Request&);
+Outcome runExportSweep(ProcessorSession&, const Request&);
+
 // "1" .. "10" to the position 0..9; -1 for anything else.
 int positionArgument(const QString& text);

@@ -5,6 +5,7 @@
 #include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "device/UCharBuffer.h"
+#include "dsp/FilterList.h"
 #include "dsp/Limits.h"
 #include "model/ParamEdit.h"
 
@@ -14,6 +15,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class DspConfig;
 class OutputChannel;
@@ -36,6 +38,8 @@ public:
     static constexpr double freqMax = dsp::FreqMax;
     static constexpr double qMin = dsp::QMin;
     static constexpr double qMax = dsp::QMax;
+    static constexpr double outputGainMin = -40.0;   // channel output gain, dB
+    static constexpr double outputGainMax = 0.0;
     static constexpr double delayMin = 0.0;    // output delay, ms, set in steps of 0.01 ms
     static constexpr double delayMax = 10.0;
     static constexpr double delayStep = 0.01;
@@ -168,6 +172,20 @@ public:
     // The channels whose role is chn's on the other side (FL TW for FR TW, RR MR for RL MR);
     // none for a role without a side.
     QVector<int> mirrorChannels(int chn) const;
+
+    // ---- filter lists ----
+    // What an imported filter list writes into a channel.
+    struct FilterImport {
+        QVector<filterlist::Band> bands;   // band k takes bands[k]; the bands beyond go flat (0 dB)
+        bool graphic = false;              // bands are the 31 graphic gains: each band keeps its Q
+        double outputGainChange = 0.0;     // dB added to the output gain (the list's preamp)
+        std::optional<Filter> highPass;
+        std::optional<Filter> lowPass;
+    };
+    // Writes the list into each channel as one edit; only what differs goes out, as the
+    // ordinary band and channel value records. A channel whose equaliser is bypassed takes
+    // none of it. False when nothing could be written (no such channel, or declined).
+    bool importFilters(const QVector<int>& channels, const FilterImport& import);
 
     // ---- tweeter protection ----
     // The lowest high-pass (Hz) a tweeter role (FL, FR, RL, RR TW) may run at without the

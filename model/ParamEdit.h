@@ -40,6 +40,7 @@ struct EditField {
         InputSource, MixLevel, MixSwitches, InputVolume, OutputVolume, SpeakerRole,
         CopySettings,   // index: the channel copied from
         ApplyDelays,    // delays and phases the speaker test proposed
+        ImportFilters,  // a filter list read from a file
     };
 
     Kind kind = Kind::BandGain;

@@ -7,6 +7,7 @@
 #include "report/TuneReport.h"
 #include "ui/AboutDialog.h"
 #include "ui/SpeakerProtectionBox.h"
+#include "ui/FormatActions.h"
 #include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
@@ -163,6 +164,8 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::CloseTuneFile:
     case FileAction::CompareTuneFile:
     case FileAction::TuneReport:
+    case FileAction::ImportFilters:
+    case FileAction::ExportFilters:
         return true;
     }
     return false;
@@ -227,6 +230,10 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
         addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
+        // A channel's equaliser as the filter lists of measuring programs.
+        menu.addSeparator();
+        addEntry(menu, tr("Import Filters…"), FileAction::ImportFilters, &TitleBar::importFilters);
+        addEntry(menu, tr("Export Filters…"), FileAction::ExportFilters, &TitleBar::exportFilters);
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
         addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
@@ -367,6 +374,16 @@ void TitleBar::closeTuneFile()
 {
     if (TuneFileSession* session = TuneFileSession::instance())
         session->close();
+}
+
+void TitleBar::importFilters()
+{
+    formatactions::importFilters();
+}
+
+void TitleBar::exportFilters()
+{
+    formatactions::exportFilters();
 }
 
 void TitleBar::tuneReport()

@@ -23,6 +23,7 @@ public:
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
         ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
         OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
+        ImportFilters, ExportFilters,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -63,6 +64,8 @@ public slots:
     void closeTuneFile();
     void compareTuneFile();
     void tuneReport();
+    void importFilters();
+    void exportFilters();
     void updateConnectState();
 
 protected:

@@ -5,9 +5,11 @@
 #include "app/InstanceEndpoint.h"
 #include "device/DspConfig.h"
 #include "device/SceneFile.h"
+#include "dsp/MeasurementFile.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/DemoState.h"
 #include "vproc/VirtualProcessor.h"
+#include "vproc/VirtualRoom.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,6 +64,23 @@ bool popplerInstalled()
         && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+QString formatData(const char* name)
+{
+    return qEnvironmentVariable("TUVO_TEST_DATA") + QStringLiteral("/formats/") + QLatin1String(name);
+}
+
+// A channel's equaliser bands as the processor's block holds them, byte for byte.
+QByteArray bandBytes(const DspConfig& cfg, int chn)
+{
+    QByteArray bytes;
+    for (int band = 0; band < layout::EqBandCount; ++band) {
+        const layout::FilterBand b = cfg.band(chn, band);
+        for (float v : {b.order, b.frequency, b.gain, b.q})
+            bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    }
+    return bytes;
+}
+
 // The first eight hex digits of the SHA-256 of the bytes, computed here without the tool.
 QString sha256Start(const UCharBuffer& bytes)
 {
@@ -96,6 +115,13 @@ private slots:
     void responseSumsACrossoverPair_data();
     void responseSumsACrossoverPair();
     void responsePrintsAChannel();
+    void filterListRoundTripGivesTheSameBands_data();
+    void filterListRoundTripGivesTheSameBands();
+    void importPreviewsEveryLineAndWritesTheBands();
+    void importThatCannotBeTakenWritesNothing_data();
+    void importThatCannotBeTakenWritesNothing();
+    void exportSweepWritesWhatTheMicrophoneHeard_data();
+    void exportSweepWritesWhatTheMicrophoneHeard();
 
 private:
     Run cli(QStringList args, const QByteArray& input = QByteArray());
@@ -546,6 +572,9 @@ void TestCli::everyCommandHasHelp_data()
     QTest::newRow("response") << "response" << "response CHn";
     QTest::newRow("diff") << "diff" << "diff A B";
     QTest::newRow("report") << "report" << "report FILE.pdf";
+    QTest::newRow("export-filters") << "export-filters" << "export-filters CHn FILE";
+    QTest::newRow("import-filters") << "import-filters" << "import-filters FILE CHn";
+    QTest::newRow("export-sweep") << "export-sweep" << "export-sweep CHn FILE";
 }
 
 void TestCli::everyCommandHasHelp()
@@ -655,6 +684,160 @@ void TestCli::responsePrintsAChannel()
     const Run both = cli(demo() << QStringLiteral("response") << QStringLiteral("CH1") << QStringLiteral("--sum")
                                 << QStringLiteral("CH1,CH3"));
     QCOMPARE(both.code, 2);
+}
+
+void TestCli::filterListRoundTripGivesTheSameBands_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("measuring program") << "rew";
+    QTest::newRow("PC equaliser") << "apo";
+}
+
+void TestCli::filterListRoundTripGivesTheSameBands()
+{
+    QFETCH(QString, format);
+    // CH3 with values that need every decimal a float holds; CH5 flat.
+    {
+        VirtualProcessor p(Inputs, Outputs);
+        QVERIFY(demostate::load(p, m_state));
+        for (int band = 0; band < layout::EqBandCount; ++band) {
+            p.config().setBand(2, band, 1.0f, float(23 + band * 617), float(-17.9 + band * 0.97), float(0.7 + band * 0.271));
+            p.config().setBand(4, band, 1.0f, float(DspConfig::isoFrequency(band)), 0.0f, 1.0f);
+        }
+        QVERIFY(demostate::save(p, m_state));
+    }
+    const QString file = m_dir->filePath(QStringLiteral("ch3.txt"));
+    const Run exported = cli(demo() << QStringLiteral("export-filters") << QStringLiteral("CH3") << file
+                                    << QStringLiteral("--format") << format);
+    QCOMPARE(exported.code, 0);
+    QCOMPARE(exported.out.trimmed(), QStringLiteral("Wrote CH3's 31 bands to %1").arg(QDir::toNativeSeparators(file)));
+
+    const Run imported = cli(demo() << QStringLiteral("import-filters") << file << QStringLiteral("CH5") << QStringLiteral("--yes"));
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.contains(QStringLiteral("31 taken, 0 changed, 0 crossover, 0 refused")), qPrintable(imported.out));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(bandBytes(p.config(), 4), bandBytes(p.config(), 2));
+}
+
+void TestCli::importPreviewsEveryLineAndWritesTheBands()
+{
+    const Run run = cli(demo() << QStringLiteral("import-filters") << formatData("room_eq_generic.txt") << QStringLiteral("CH1")
+                               << QStringLiteral("--yes") << QStringLiteral("--crossovers"));
+    QCOMPARE(run.code, 0);
+    // Every line of the file, with what became of it and why.
+    const QStringList expected = {
+        QStringLiteral("   1  ignored    Filter Settings file  (header)"),
+        QStringLiteral("  10  taken      Filter 1: ON PK Fc 274 Hz Gain -9.6 dB Q 5.000"),
+        QStringLiteral("  11  ignored    Filter 2: OFF None  (switched off)"),
+        QString::fromUtf8("  13  changed    Filter 4: ON PK Fc 62.5 Hz Gain 3.0 dB Q 1.200  (Fc 62.5 → 63 Hz)"),
+        QString::fromUtf8("  14  changed    Filter 5: ON PK Fc 1250 Hz Gain -21.0 dB Q 12.000  (gain -21.0 → -18.0 dB; Q 12.00 → 9.00)"),
+        QStringLiteral("  15  refused    Filter 6: ON LS Fc 105 Hz Gain 4.0 dB  (shelving filters cannot become bands"),
+        QStringLiteral("  16  crossover  Filter 7: ON HP Fc 80 Hz  (high-pass 80 Hz 12 dB/oct Butterworth"),
+        QStringLiteral("  17  refused    Filter 8: ON LPQ Fc 3000 Hz Q 0.500  (this model offers no 12 dB/oct Linkwitz-Riley low-pass)"),
+        QStringLiteral("  19  refused    Filter 10: ON PK Fc 8000 Hz Gain -2.5 dB  (a peaking filter needs Fc, Gain and Q: Q missing)"),
+    };
+    for (const QString& line : expected)
+        QVERIFY2(run.out.contains(line), qPrintable(line + QStringLiteral("\n---\n") + run.out));
+
+    // The three peaking filters in file order, the rest flat; the high-pass as the crossover.
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const DspConfig& cfg = p.config();
+    const struct { float hz, gain, q; } bands[] = {{274, -9.6f, 5.0f}, {63, 3.0f, 1.2f}, {1250, -18.0f, 9.0f}};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(cfg.band(0, k).frequency, bands[k].hz);
+        QCOMPARE(cfg.band(0, k).gain, bands[k].gain);
+        QCOMPARE(cfg.band(0, k).q, bands[k].q);
+        QCOMPARE(cfg.band(0, k).order, 1.0f);
+    }
+    for (int k = 3; k < layout::EqBandCount; ++k)
+        QCOMPARE(cfg.band(0, k).gain, 0.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).frequency, 80.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).order, 2.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).q, DspConfig::crossoverQFromType(0));
+}
+
+void TestCli::importThatCannotBeTakenWritesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("content");   // written to the file when not empty
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("more filters than bands") << formatData("too_many.txt") << QString() << QByteArray() << 5
+                                             << QStringList{"The file has 33 peaking filters; the processor has 31 bands per channel."};
+    QTest::newRow("nothing playable")
+        << QStringLiteral("shelves.txt")
+        << QStringLiteral("Filter 1: ON LS Fc 105 Hz Gain 4.0 dB\nFilter 2: ON AP Fc 300 Hz\nFilter 3: ON HP Fc 80 Hz\n")
+        << QByteArray() << 5
+        << QStringList{"line 1: shelving filters cannot become bands", "line 2: all-pass filters cannot become bands",
+                       "holds no filter the processor can play"};
+    QTest::newRow("declined") << formatData("equaliser_apo.txt") << QString() << QByteArray("n\n") << 8
+                              << QStringList{"to CH2 of the MTQ-7B", "declined: nothing was written"};
+}
+
+void TestCli::importThatCannotBeTakenWritesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    QFETCH(QStringList, messages);
+    if (!content.isEmpty()) {
+        QFile f(m_dir->filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+    }
+    const Snapshot before = snapshot();
+    QStringList args = demo() << QStringLiteral("import-filters") << file << QStringLiteral("CH2");
+    if (answer.isEmpty())
+        args << QStringLiteral("--yes");
+    const Run run = cli(args, answer);
+    QCOMPARE(run.code, code);
+    for (const QString& message : messages)
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    VirtualProcessor seeded(Inputs, Outputs);
+    DemoSeed::apply(seeded, 0);
+    QCOMPARE(bandBytes(p.config(), 1), bandBytes(seeded.config(), 1));
+    QVERIFY(snapshot().positions == before.positions);
+}
+
+void TestCli::exportSweepWritesWhatTheMicrophoneHeard_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("text") << "txt" << ", ";
+    QTest::newRow("FRD") << "frd" << " ";
+}
+
+void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, separator);
+    const QString path = m_dir->filePath(QStringLiteral("sweep.") + format);
+    const Run run = cli(demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format);
+    QCOMPARE(run.code, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.startsWith(QStringLiteral("* Measurement exported by tuvo")), qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("* Model: MTQ-7B\n* Channel: CH2\n")));
+    QVERIFY(text.contains(QStringLiteral("\n20.000") + separator));
+
+    // Read back: the 400 points the virtual room plays for CH2, within the written precision.
+    const measurementfile::Curve curve = measurementfile::parse(text);
+    QCOMPARE(curve.error, QString());
+    QCOMPARE(curve.points.size(), 400);
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    for (int j = 0; j < 400; j += 57) {
+        QVERIFY(std::abs(curve.points[j].hz - VirtualRoom::sweepFrequency(j)) <= 0.0005);
+        const double db = double(10.0f * std::log10(VirtualRoom::sweepValue(p.config(), 1, j)));
+        QVERIFY2(std::abs(curve.points[j].db - db) <= 0.0005, qPrintable(QStringLiteral("%1: %2 / %3").arg(j).arg(curve.points[j].db).arg(db)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

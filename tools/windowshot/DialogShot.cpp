@@ -5,6 +5,7 @@
 #include "model/DataManager.h"
 #include "model/SpeakerRoles.h"
 #include "ui/ChnTypeCfgMenu.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/OutputConfigBox.h"
@@ -87,6 +88,12 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setTweeterFloor(1000);
             pictureWhenShown(path, &result);
             dm->setBandFrequency(31, 200);
+        } else if (which.startsWith(QLatin1String("filters="))) {
+            // File > "Import Filters…" with a list already chosen; CH1 and CH3 linked.
+            dm->setSelectedChannel(ch1);
+            dm->setEqChannels({ch1, ch3});
+            pictureWhenShown(path, &result);
+            formatactions::importFiltersFrom(which.mid(8));
         } else if (which == QLatin1String("protection")) {
             pictureWhenShown(path, &result);
             SpeakerProtectionBox::edit();

@@ -116,4 +116,145 @@
         <translation>文件有 %1 个峰值滤波器；处理器每个通道只有 %2 个频段。</translation>
     </message>
 </context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Import Filters…</source>
+        <translation>导入滤波器…</translation>
+    </message>
+    <message>
+        <source>Export Filters…</source>
+        <translation>导出滤波器…</translation>
+    </message>
+</context>
+<context>
+    <name>FilterImportBox</name>
+    <message>
+        <source>taken</source>
+        <translation>采用</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>已调整</translation>
+    </message>
+    <message>
+        <source>crossover</source>
+        <translation>分频</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>ignored</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>Import Filters</source>
+        <translation>导入滤波器</translation>
+    </message>
+    <message>
+        <source>%1: %2 taken, %3 changed, %4 crossover, %5 refused, %6 ignored.</source>
+        <translation>%1：采用 %2 行，调整 %3 行，分频 %4 行，拒绝 %5 行，忽略 %6 行。</translation>
+    </message>
+    <message>
+        <source>Nothing can be written.</source>
+        <translation>无法写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The bands take the filters in file order; the bands left over go to 0 dB.</source>
+        <translation>各频段按文件顺序取用滤波器；其余频段设为 0 dB。</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Into %1</source>
+        <translation>写入 %1</translation>
+    </message>
+    <message>
+        <source>All linked channels (%1)</source>
+        <translation>所有联调通道（%1）</translation>
+    </message>
+    <message>
+        <source>Preamp %1 dB as an output gain change</source>
+        <translation>前级 %1 dB 作为输出增益调整</translation>
+    </message>
+    <message>
+        <source>Butterworth</source>
+        <translation>巴特沃斯</translation>
+    </message>
+    <message>
+        <source>Bessel</source>
+        <translation>贝塞尔</translation>
+    </message>
+    <message>
+        <source>Linkwitz-Riley</source>
+        <translation>林克维茨-瑞利</translation>
+    </message>
+    <message>
+        <source>High-pass %1 Hz %2 dB/oct %3 as the crossover (line %4)</source>
+        <translation>高通 %1 Hz %2 dB/oct %3 作为分频（第 %4 行）</translation>
+    </message>
+    <message>
+        <source>Low-pass %1 Hz %2 dB/oct %3 as the crossover (line %4)</source>
+        <translation>低通 %1 Hz %2 dB/oct %3 作为分频（第 %4 行）</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>FormatActions</name>
+    <message>
+        <source>Measuring program filter list (*.txt)</source>
+        <translation>测量软件滤波器列表 (*.txt)</translation>
+    </message>
+    <message>
+        <source>PC equaliser filter list (*.txt)</source>
+        <translation>电脑均衡器滤波器列表 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Select a filter list ...</source>
+        <translation>选择滤波器列表 ...</translation>
+    </message>
+    <message>
+        <source>Filter lists (*.txt);;All files (*)</source>
+        <translation>滤波器列表 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>The equaliser of %1 is bypassed: its bands were left as they are.</source>
+        <translation>%1 的均衡器已旁通：其频段保持不变。</translation>
+    </message>
+    <message>
+        <source>Save the filter list ...</source>
+        <translation>保存滤波器列表 ...</translation>
+    </message>
+    <message>
+        <source>The filter list could not be written to %1.</source>
+        <translation>滤波器列表无法写入 %1。</translation>
+    </message>
+</context>
 </TS>

@@ -116,6 +116,10 @@
         <translation>%1 复制自 %2 的设置</translation>
     </message>
     <message>
+        <source>%1 filters from a file</source>
+        <translation>%1 从文件导入的滤波器</translation>
+    </message>
+    <message>
         <source>%1 delays and phases from the speaker test</source>
         <translation>%1 扬声器测试的延时和相位</translation>
     </message>

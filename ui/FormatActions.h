@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The File menu's filter lists: a channel's equaliser written as the text measuring programs
+// and PC equalisers read, and such a list read back after a line-by-line preview.
+namespace formatactions {
+
+// Asks for a filter list, previews it and writes it into the selected (or linked) channels.
+void importFilters();
+// The same for a file already chosen; false when nothing was written.
+bool importFiltersFrom(const QString& path);
+
+// Asks where and in which form to write the selected channel's bands.
+void exportFilters();
+// The same to a path already chosen: the measuring program's form, or the PC equaliser's when
+// equaliser is true. False when it could not be written (the user was told).
+bool exportFiltersTo(const QString& path, bool equaliser);
+
+} // namespace formatactions
