@@ -35,6 +35,16 @@ QString equaliserFilter()
     return tr(QT_TRANSLATE_NOOP("FormatActions", "PC equaliser filter list (*.txt)"));
 }
 
+QString textMeasurementFilter()
+{
+    return tr(QT_TRANSLATE_NOOP("FormatActions", "Measurement as text (*.txt)"));
+}
+
+QString frdFilter()
+{
+    return tr(QT_TRANSLATE_NOOP("FormatActions", "Measurement as FRD (*.frd)"));
+}
+
 int selectedChannel(const DataManager& dm)
 {
     return dm.selectedChannel() ? dm.selectedChannel()->index() : 0;
@@ -111,6 +121,42 @@ bool exportFiltersTo(const QString& path, bool equaliser)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "The filter list could not be written to %1."))
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    return true;
+}
+
+void exportMeasurement()
+{
+    const DataManager* dm = DataManager::instance();
+    if (!dm)
+        return;
+    QString selected = textMeasurementFilter();
+    const QString suggested = QStringLiteral("%1-CH%2-sweep.txt").arg(QLatin1String(dm->model().name)).arg(selectedChannel(*dm) + 1);
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                      tr(QT_TRANSLATE_NOOP("FormatActions", "Save the measurement ...")),
+                                                      suggested, textMeasurementFilter() + QStringLiteral(";;") + frdFilter(), &selected);
+    if (!path.isEmpty())
+        exportMeasurementTo(path, selected == frdFilter() ? measurementfile::Format::Frd : measurementfile::Format::Text);
+}
+
+bool exportMeasurementTo(const QString& path, measurementfile::Format format)
+{
+    const DataManager* dm = DataManager::instance();
+    if (!dm)
+        return false;
+    const int chn = selectedChannel(*dm);
+    const QVector<measurementfile::Point> points = filterfiles::sweepPoints(dm->sweepResult(chn));
+    if (points.isEmpty()) {
+        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "CH%1 has no measurement yet: sweep it on the measurement page first."))
+                            .arg(chn + 1));
+        return false;
+    }
+    const QString text = measurementfile::write(points, filterfiles::sweepHeader(*dm, chn), format);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "The measurement could not be written to %1."))
                             .arg(QDir::toNativeSeparators(path)));
         return false;
     }

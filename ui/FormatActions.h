@@ -1,9 +1,12 @@
 #pragma once
 
+#include "dsp/MeasurementFile.h"
+
 #include <QString>
 
 // The File menu's filter lists: a channel's equaliser written as the text measuring programs
-// and PC equalisers read, and such a list read back after a line-by-line preview.
+// and PC equalisers read, and such a list read back after a line-by-line preview; a channel's
+// measured curve written for measuring programs.
 namespace formatactions {
 
 // Asks for a filter list, previews it and writes it into the selected (or linked) channels.
@@ -16,5 +19,11 @@ void exportFilters();
 // The same to a path already chosen: the measuring program's form, or the PC equaliser's when
 // equaliser is true. False when it could not be written (the user was told).
 bool exportFiltersTo(const QString& path, bool equaliser);
+
+// Asks where and in which form (text or FRD) to write the selected channel's sweep curve.
+void exportMeasurement();
+// The same to a path already chosen. False when the channel has no curve yet or the file
+// could not be written (the user was told).
+bool exportMeasurementTo(const QString& path, measurementfile::Format format);
 
 } // namespace formatactions

@@ -166,6 +166,7 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::TuneReport:
     case FileAction::ImportFilters:
     case FileAction::ExportFilters:
+    case FileAction::ExportMeasurement:
         return true;
     }
     return false;
@@ -234,6 +235,7 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Import Filters…"), FileAction::ImportFilters, &TitleBar::importFilters);
         addEntry(menu, tr("Export Filters…"), FileAction::ExportFilters, &TitleBar::exportFilters);
+        addEntry(menu, tr("Export Measurement…"), FileAction::ExportMeasurement, &TitleBar::exportMeasurement);
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
         addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
@@ -384,6 +386,11 @@ void TitleBar::importFilters()
 void TitleBar::exportFilters()
 {
     formatactions::exportFilters();
+}
+
+void TitleBar::exportMeasurement()
+{
+    formatactions::exportMeasurement();
 }
 
 void TitleBar::tuneReport()

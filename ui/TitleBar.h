@@ -23,7 +23,7 @@ public:
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
         ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
         OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
-        ImportFilters, ExportFilters,
+        ImportFilters, ExportFilters, ExportMeasurement,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -66,6 +66,7 @@ public slots:
     void tuneReport();
     void importFilters();
     void exportFilters();
+    void exportMeasurement();
     void updateConnectState();
 
 protected:

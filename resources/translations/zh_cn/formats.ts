@@ -126,6 +126,10 @@
         <source>Export Filters…</source>
         <translation>导出滤波器…</translation>
     </message>
+    <message>
+        <source>Export Measurement…</source>
+        <translation>导出测量…</translation>
+    </message>
 </context>
 <context>
     <name>FilterImportBox</name>
@@ -255,6 +259,26 @@
     <message>
         <source>The filter list could not be written to %1.</source>
         <translation>滤波器列表无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Measurement as text (*.txt)</source>
+        <translation>文本格式测量 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Measurement as FRD (*.frd)</source>
+        <translation>FRD 格式测量 (*.frd)</translation>
+    </message>
+    <message>
+        <source>Save the measurement ...</source>
+        <translation>保存测量 ...</translation>
+    </message>
+    <message>
+        <source>CH%1 has no measurement yet: sweep it on the measurement page first.</source>
+        <translation>CH%1 还没有测量：请先在测量页面扫频。</translation>
+    </message>
+    <message>
+        <source>The measurement could not be written to %1.</source>
+        <translation>无法将测量写入 %1。</translation>
     </message>
 </context>
 </TS>
