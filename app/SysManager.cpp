@@ -12,6 +12,7 @@
 #include "model/MementoManager.h"
 #include "model/history/EditHistory.h"
 #include "ui/DialogSceneUi.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
@@ -152,6 +153,7 @@ void SysManager::init()
         DataManager::instance()->setModel(processorModel(model->devType()));
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
         ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
+        formatactions::restoreCalibration();              // and the microphone's correction
         tuneFiles->attach(DataManager::instance());
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.

@@ -10,6 +10,7 @@ ConfigManger* g_configManger = nullptr;
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
 const QString kCurveKey = QStringLiteral("Display/Curve");
+const QString kCalibrationKey = QStringLiteral("Measure/Calibration");
 const QString kTweeterFloorKey = QStringLiteral("Protection/TweeterFloorHz");
 
 QString delayUnitKey(const QString& panel)
@@ -85,6 +86,20 @@ bool ConfigManger::delayAsDistance(const QString& panel) const
 void ConfigManger::setDelayAsDistance(const QString& panel, bool distance)
 {
     m_settings.setValue(delayUnitKey(panel), distance ? QStringLiteral("cm") : QStringLiteral("ms"));
+    m_settings.sync();
+}
+
+QString ConfigManger::calibrationSetting() const
+{
+    return m_settings.value(kCalibrationKey).toString();
+}
+
+void ConfigManger::setCalibrationSetting(const QString& path)
+{
+    if (path.isEmpty())
+        m_settings.remove(kCalibrationKey);
+    else
+        m_settings.setValue(kCalibrationKey, path);
     m_settings.sync();
 }
 

@@ -41,6 +41,10 @@ public:
 
     // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
     // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
+    // The microphone calibration file's path; empty for none.
+    QString calibrationSetting() const;
+    void setCalibrationSetting(const QString& path);
+
     int tweeterFloorSetting();
     void setTweeterFloorSetting(int hz);
 

@@ -7,8 +7,10 @@
 #include "device/UCharBuffer.h"
 #include "dsp/FilterList.h"
 #include "dsp/Limits.h"
+#include "dsp/MeasurementFile.h"
 #include "model/ParamEdit.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -240,8 +242,21 @@ public:
     void startMicReading();
     void stopMicReading();
     QVector<double> micSpectrum() const;
+    // The channel's measurement: an imported one when there is one, otherwise its last sweep
+    // with the microphone's calibration taken off.
     SweepCurve sweepResult(int chn) const;
     SpeakerReading testResults(int chn) const;
+    // A measurement read from a file stands for the channel's sweep until the channel is
+    // swept again; source is the file's name, shown with the curve.
+    void setImportedSweep(int chn, const SweepCurve& curve, const QString& source);
+    // The file the channel's measurement came from; empty for a sweep or none.
+    QString sweepSource(int chn) const;
+    // The microphone's correction (dB taken off at each frequency) applied to sweeps and live
+    // levels, and its file's name; an empty one takes nothing off.
+    void setCalibration(const measurementfile::Calibration& calibration, const QString& name);
+    QString calibrationName() const { return m_calibrationName; }
+    // The frequency of a live level point 0..63: spread evenly in octaves from 20 Hz to 20 kHz.
+    static double micPointFrequency(int point);
 
     // ---- taking edits back ----
     // Writes the pieces of a recorded edit back into the image as they were before it
@@ -259,6 +274,9 @@ signals:
     void paramStateChanged();
     void micSpectrumChanged();
     void freqSweepChanged();
+    // A measurement was read into the channel (setImportedSweep).
+    void sweepImported(int chn);
+    void calibrationChanged();
     void speakerStateChanged();
     void selectedChannelChanged(OutputChannel* pChn);
     // An edit that changed the image, once it is complete (connect directly: the edit is
@@ -303,6 +321,13 @@ private:
     void rereadAll();
     void doConnectStateChanged();
 
+    struct ImportedSweep {
+        SweepCurve curve;
+        QString source;
+    };
+    QHash<int, ImportedSweep> m_importedSweeps;
+    measurementfile::Calibration m_calibration;
+    QString m_calibrationName;
     QList<OutputChannel*> m_channels;
     QList<OutputChannel*> m_eqChannels;
     QPointer<DSPDevice> m_device;

@@ -81,6 +81,26 @@ QVector<measurementfile::Point> sweepPoints(const SweepCurve& curve)
     return points;
 }
 
+SweepCurve sweepOf(const QVector<measurementfile::Point>& points)
+{
+    SweepCurve curve;
+    curve.shown = SweepCurve::PointCount - 1;
+    int k = 0;
+    for (int j = 0; j < SweepCurve::PointCount && points.size() >= 2; ++j) {
+        const double hz = SweepCurve::frequency(j);
+        if (hz < points.first().hz || hz > points.last().hz)
+            continue;
+        while (k + 2 < points.size() && points[k + 1].hz < hz)
+            ++k;
+        const measurementfile::Point& a = points[k];
+        const measurementfile::Point& b = points[k + 1];
+        const double t = std::log(hz / a.hz) / std::log(b.hz / a.hz);
+        curve.points[j] = a.db + t * (b.db - a.db);
+        ++curve.received;
+    }
+    return curve;
+}
+
 measurementfile::Header sweepHeader(const DataManager& dm, int chn, int positions)
 {
     return {toolName(), QLatin1String(dm.model().name), QStringLiteral("CH%1").arg(chn + 1), positions, now()};

@@ -21,6 +21,10 @@ DataManager::FilterImport importOf(const filterlist::Result& list, bool crossove
 
 // The measured points of a sweep curve, each at the frequency it was played at, in dB.
 QVector<measurementfile::Point> sweepPoints(const SweepCurve& curve);
+// A measurement read from a file as a sweep curve: its levels interpolated on the log-frequency
+// axis at each frequency the processor plays; points beyond the file's first and last
+// frequency stay unmeasured. received counts the points that have a level.
+SweepCurve sweepOf(const QVector<measurementfile::Point>& points);
 measurementfile::Header sweepHeader(const DataManager& dm, int chn, int positions = 1);
 
 } // namespace filterfiles

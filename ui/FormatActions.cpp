@@ -1,9 +1,11 @@
 #include "ui/FormatActions.h"
 
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/FilterFiles.h"
 #include "model/OutputChannel.h"
 #include "ui/FilterImportBox.h"
+#include "widgets/ChoiceDialog.h"
 #include "widgets/MsgBox.h"
 
 #include <QApplication>
@@ -45,6 +47,23 @@ QString frdFilter()
     return tr(QT_TRANSLATE_NOOP("FormatActions", "Measurement as FRD (*.frd)"));
 }
 
+QString measurementFilter()
+{
+    return tr(QT_TRANSLATE_NOOP("FormatActions", "Measurements (*.txt *.frd);;All files (*)"));
+}
+
+// The file's text, or a message saying it cannot be read.
+bool readText(const QString& path, QString* text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
+        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "%1 cannot be read.")).arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    *text = QString::fromUtf8(file.readAll());
+    return true;
+}
+
 int selectedChannel(const DataManager& dm)
 {
     return dm.selectedChannel() ? dm.selectedChannel()->index() : 0;
@@ -66,12 +85,10 @@ bool importFiltersFrom(const QString& path)
     DataManager* dm = DataManager::instance();
     if (!dm)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
-        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "%1 cannot be read.")).arg(QDir::toNativeSeparators(path)));
+    QString text;
+    if (!readText(path, &text))
         return false;
-    }
-    const filterlist::Result list = filterlist::parse(QString::fromUtf8(file.readAll()), filterfiles::offerOf(dm->model()));
+    const filterlist::Result list = filterlist::parse(text, filterfiles::offerOf(dm->model()));
     QVector<int> linked;
     for (const OutputChannel* c : dm->eqChannels())
         linked << c->index();
@@ -161,6 +178,100 @@ bool exportMeasurementTo(const QString& path, measurementfile::Format format)
         return false;
     }
     return true;
+}
+
+void importMeasurement()
+{
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                      tr(QT_TRANSLATE_NOOP("FormatActions", "Select a measurement ...")),
+                                                      QString(), measurementFilter());
+    if (!path.isEmpty())
+        importMeasurementFrom(path);
+}
+
+bool importMeasurementFrom(const QString& path)
+{
+    DataManager* dm = DataManager::instance();
+    QString text;
+    if (!dm || !readText(path, &text))
+        return false;
+    const QString name = QFileInfo(path).fileName();
+    const measurementfile::Curve read = measurementfile::parse(text);
+    if (!read.error.isEmpty()) {
+        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "%1 is not a measurement: no rows of frequency and level were found."))
+                            .arg(name));
+        return false;
+    }
+    const SweepCurve curve = filterfiles::sweepOf(read.points);
+    // Two points draw a line at most; fewer say nothing about the channel.
+    if (curve.received < 2) {
+        MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "%1 has too few points between 20 Hz and 20 kHz to stand for a sweep."))
+                            .arg(name));
+        return false;
+    }
+    dm->setImportedSweep(selectedChannel(*dm), curve, name);
+    return true;
+}
+
+void chooseCalibration()
+{
+    const DataManager* dm = DataManager::instance();
+    if (!dm)
+        return;
+    const QString now = dm->calibrationName().isEmpty()
+                            ? tr(QT_TRANSLATE_NOOP("FormatActions", "No microphone calibration is applied."))
+                            : tr(QT_TRANSLATE_NOOP("FormatActions", "Applied now: %1")).arg(dm->calibrationName());
+    const int answer = ChoiceDialog::ask(tr(QT_TRANSLATE_NOOP("FormatActions", "Microphone Calibration")), now,
+                                         {tr(QT_TRANSLATE_NOOP("FormatActions", "Choose File…")),
+                                          tr(QT_TRANSLATE_NOOP("FormatActions", "None")),
+                                          tr(QT_TRANSLATE_NOOP("FormatActions", "Cancel"))});
+    if (answer == 1) {
+        setCalibrationFrom(QString());
+    } else if (answer == 0) {
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
+                                                          tr(QT_TRANSLATE_NOOP("FormatActions", "Select a calibration file ...")),
+                                                          QString(), tr(QT_TRANSLATE_NOOP("FormatActions", "Calibration files (*.txt *.cal *.frd);;All files (*)")));
+        if (!path.isEmpty())
+            setCalibrationFrom(path);
+    }
+}
+
+bool setCalibrationFrom(const QString& path)
+{
+    DataManager* dm = DataManager::instance();
+    if (!dm)
+        return false;
+    measurementfile::Calibration calibration;
+    if (!path.isEmpty()) {
+        QString text;
+        if (!readText(path, &text))
+            return false;
+        calibration = measurementfile::parseCalibration(text);
+        if (!calibration.isValid()) {
+            MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "%1 is not a microphone calibration: no rows of frequency and dB were found."))
+                                .arg(QFileInfo(path).fileName()));
+            return false;
+        }
+    }
+    dm->setCalibration(calibration, QFileInfo(path).fileName());
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setCalibrationSetting(path);
+    return true;
+}
+
+void restoreCalibration()
+{
+    DataManager* dm = DataManager::instance();
+    const ConfigManger* config = ConfigManger::instance();
+    if (!dm || !config || config->calibrationSetting().isEmpty())
+        return;
+    // Quietly: a file moved away since is no reason for a message at every start.
+    QFile file(config->calibrationSetting());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+        return;
+    const measurementfile::Calibration calibration = measurementfile::parseCalibration(QString::fromUtf8(file.readAll()));
+    if (calibration.isValid())
+        dm->setCalibration(calibration, QFileInfo(file.fileName()).fileName());
 }
 
 } // namespace formatactions

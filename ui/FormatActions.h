@@ -26,4 +26,17 @@ void exportMeasurement();
 // could not be written (the user was told).
 bool exportMeasurementTo(const QString& path, measurementfile::Format format);
 
+// Asks for a measurement file (text or FRD) and makes it the selected channel's measurement.
+void importMeasurement();
+// The same for a file already chosen; false when it was not taken (the user was told why).
+bool importMeasurementFrom(const QString& path);
+
+// Asks for the microphone's calibration file, or "None" to stop correcting.
+void chooseCalibration();
+// Takes the calibration in the file (an empty path: none) and remembers it in the settings.
+// False when the file cannot be read as one; then the one before stays.
+bool setCalibrationFrom(const QString& path);
+// At start-up: the calibration the settings remember, when its file still reads.
+void restoreCalibration();
+
 } // namespace formatactions

@@ -166,7 +166,9 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::TuneReport:
     case FileAction::ImportFilters:
     case FileAction::ExportFilters:
+    case FileAction::ImportMeasurement:
     case FileAction::ExportMeasurement:
+    case FileAction::MicCalibration:
         return true;
     }
     return false;
@@ -235,7 +237,10 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Import Filters…"), FileAction::ImportFilters, &TitleBar::importFilters);
         addEntry(menu, tr("Export Filters…"), FileAction::ExportFilters, &TitleBar::exportFilters);
+        // Measured curves in and out, and the microphone's correction.
+        addEntry(menu, tr("Import Measurement…"), FileAction::ImportMeasurement, &TitleBar::importMeasurement);
         addEntry(menu, tr("Export Measurement…"), FileAction::ExportMeasurement, &TitleBar::exportMeasurement);
+        addEntry(menu, tr("Microphone Calibration…"), FileAction::MicCalibration, &TitleBar::micCalibration);
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
         addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
@@ -388,9 +393,19 @@ void TitleBar::exportFilters()
     formatactions::exportFilters();
 }
 
+void TitleBar::importMeasurement()
+{
+    formatactions::importMeasurement();
+}
+
 void TitleBar::exportMeasurement()
 {
     formatactions::exportMeasurement();
+}
+
+void TitleBar::micCalibration()
+{
+    formatactions::chooseCalibration();
 }
 
 void TitleBar::tuneReport()

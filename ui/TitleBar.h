@@ -23,7 +23,7 @@ public:
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
         ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
         OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
-        ImportFilters, ExportFilters, ExportMeasurement,
+        ImportFilters, ExportFilters, ImportMeasurement, ExportMeasurement, MicCalibration,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -66,7 +66,9 @@ public slots:
     void tuneReport();
     void importFilters();
     void exportFilters();
+    void importMeasurement();
     void exportMeasurement();
+    void micCalibration();
     void updateConnectState();
 
 protected:

@@ -151,7 +151,8 @@ struct WindowRig
 const QStringList kFullMenu = {
     "Language", "Curve", "Speaker Protection…", "Firmware Upgrade", "Factory Reset", "Load Default Scene",
     "Save As Default Scene", "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene",
-    "Save Whole Scene", "Import Filters…", "Export Filters…", "Export Measurement…",
+    "Save Whole Scene", "Import Filters…", "Export Filters…", "Import Measurement…",
+    "Export Measurement…", "Microphone Calibration…",
     "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
 // The operation behind each File-menu entry after "Language" and "Curve".
@@ -168,7 +169,9 @@ const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
     {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
     {"Import Filters…", TitleBar::FileAction::ImportFilters},
     {"Export Filters…", TitleBar::FileAction::ExportFilters},
+    {"Import Measurement…", TitleBar::FileAction::ImportMeasurement},
     {"Export Measurement…", TitleBar::FileAction::ExportMeasurement},
+    {"Microphone Calibration…", TitleBar::FileAction::MicCalibration},
     {"Open Tune File…", TitleBar::FileAction::OpenTuneFile},
     {"Compare With Tune File…", TitleBar::FileAction::CompareTuneFile},
     {"Tune Report (PDF)…", TitleBar::FileAction::TuneReport},

@@ -24,6 +24,8 @@
 // microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
 // --box, 3 unless given, about half drawn, under its notice) or swept (that sweep in full).
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
+// --rta imported --measurement FILE reads a measurement file into scan box --box's channel as
+// File > "Import Measurement…" does; --calibration FILE applies a microphone calibration first.
 //
 // --speaker-test STEP pictures the speaker test after a test: panel (the panel on its own),
 // apply (with the Apply delays question below it), page (the window on the measurement page)
@@ -57,6 +59,7 @@
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/DevSourceSelector.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
@@ -103,6 +106,10 @@ int main(int argc, char* argv[])
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("measurement"), QStringLiteral("With --rta imported: the measurement file to import."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("calibration"), QStringLiteral("A microphone calibration file to apply."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("speaker-test"), QStringLiteral("Picture the speaker test after a test: panel, apply, page or page-apply."),
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
@@ -122,7 +129,7 @@ int main(int argc, char* argv[])
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
-                               " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
+                               " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept|imported [--box n] [--measurement file]] [--calibration file]"
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
                                " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum]"
                                " [--dialog menu|copy|mirror|role|tweeter|protection] [--tune-file file [--edit]]"
@@ -184,9 +191,13 @@ int main(int argc, char* argv[])
         QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
         return app.exec();
     }
+    if (parser.isSet(QStringLiteral("calibration")) && !formatactions::setCalibrationFrom(parser.value(QStringLiteral("calibration")))) {
+        QTextStream(stderr) << "the calibration cannot be read\n";
+        return 2;
+    }
     if (parser.isSet(QStringLiteral("rta"))) {
         startMeasureShot(window, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
-                         parser.value(QStringLiteral("shot")));
+                         parser.value(QStringLiteral("shot")), parser.value(QStringLiteral("measurement")));
         return app.exec();
     }
     // After the lock is lifted: what the user would click.

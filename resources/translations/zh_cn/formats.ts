@@ -130,6 +130,14 @@
         <source>Export Measurement…</source>
         <translation>导出测量…</translation>
     </message>
+    <message>
+        <source>Import Measurement…</source>
+        <translation>导入测量…</translation>
+    </message>
+    <message>
+        <source>Microphone Calibration…</source>
+        <translation>麦克风校准…</translation>
+    </message>
 </context>
 <context>
     <name>FilterImportBox</name>
@@ -279,6 +287,58 @@
     <message>
         <source>The measurement could not be written to %1.</source>
         <translation>无法将测量写入 %1。</translation>
+    </message>
+    <message>
+        <source>Measurements (*.txt *.frd);;All files (*)</source>
+        <translation>测量文件 (*.txt *.frd);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Select a measurement ...</source>
+        <translation>选择测量文件 ...</translation>
+    </message>
+    <message>
+        <source>%1 is not a measurement: no rows of frequency and level were found.</source>
+        <translation>%1 不是测量文件：没有找到频率和电平数据行。</translation>
+    </message>
+    <message>
+        <source>%1 has too few points between 20 Hz and 20 kHz to stand for a sweep.</source>
+        <translation>%1 在 20 Hz 到 20 kHz 之间的数据点太少，不能作为扫频曲线。</translation>
+    </message>
+    <message>
+        <source>No microphone calibration is applied.</source>
+        <translation>未使用麦克风校准。</translation>
+    </message>
+    <message>
+        <source>Applied now: %1</source>
+        <translation>当前使用：%1</translation>
+    </message>
+    <message>
+        <source>Microphone Calibration</source>
+        <translation>麦克风校准</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>选择文件…</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Select a calibration file ...</source>
+        <translation>选择校准文件 ...</translation>
+    </message>
+    <message>
+        <source>Calibration files (*.txt *.cal *.frd);;All files (*)</source>
+        <translation>校准文件 (*.txt *.cal *.frd);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 is not a microphone calibration: no rows of frequency and dB were found.</source>
+        <translation>%1 不是麦克风校准文件：没有找到频率和 dB 数据行。</translation>
     </message>
 </context>
 </TS>
