@@ -274,9 +274,6 @@ signals:
     void paramStateChanged();
     void micSpectrumChanged();
     void freqSweepChanged();
-    // A measurement was read into the channel (setImportedSweep).
-    void sweepImported(int chn);
-    void calibrationChanged();
     void speakerStateChanged();
     void selectedChannelChanged(OutputChannel* pChn);
     // An edit that changed the image, once it is complete (connect directly: the edit is
@@ -289,6 +286,9 @@ signals:
     // The processor came or went, or stopped or started answering.
     void connectStateChanged();
     void respondingChanged();
+    // A measurement was read into the channel (setImportedSweep).
+    void sweepImported(int chn);
+    void calibrationChanged();
 
 public slots:
     void doDspParaLoaded();
