@@ -10,6 +10,8 @@
 #include "vproc/DemoState.h"
 #include "vproc/VirtualProcessor.h"
 #include "vproc/VirtualRoom.h"
+#include "common/FormatFiles.h"
+#include "common/Poppler.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -44,42 +46,6 @@ struct Snapshot {
     quint32 mask = 0;
     int current = -1;
 };
-
-// A poppler tool's output for a file; empty when the tool is missing or fails.
-QString poppler(const QString& tool, const QStringList& args)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool popplerInstalled()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-QString formatData(const char* name)
-{
-    return qEnvironmentVariable("TUVO_TEST_DATA") + QStringLiteral("/formats/") + QLatin1String(name);
-}
-
-// A channel's equaliser bands as the processor's block holds them, byte for byte.
-QByteArray bandBytes(const DspConfig& cfg, int chn)
-{
-    QByteArray bytes;
-    for (int band = 0; band < layout::EqBandCount; ++band) {
-        const layout::FilterBand b = cfg.band(chn, band);
-        for (float v : {b.order, b.frequency, b.gain, b.q})
-            bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    return bytes;
-}
 
 // The first eight hex digits of the SHA-256 of the bytes, computed here without the tool.
 QString sha256Start(const UCharBuffer& bytes)

@@ -5,6 +5,7 @@
 #include "report/TuneReport.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualProcessor.h"
+#include "common/Poppler.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,25 +21,6 @@ QString sha256Start(const UCharBuffer& bytes)
 {
     const QByteArray data(reinterpret_cast<const char*>(bytes.constData()), bytes.size());
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(8));
-}
-
-// A poppler tool's output for the file; empty when the tool is missing or fails.
-QString poppler(const QString& tool, const QStringList& args)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return QString();
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool popplerInstalled()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 report::Subject demoSubject(int type, const char* model, int inputs, int outputs)

@@ -8,6 +8,7 @@
 #include "ui/FilterImportBox.h"
 #include "ui/FormatActions.h"
 #include "widgets/Dialog.h"
+#include "common/FormatFiles.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -19,22 +20,6 @@
 #include <memory>
 
 namespace {
-
-QString formatData(const char* name)
-{
-    return qEnvironmentVariable("TUVO_TEST_DATA") + QStringLiteral("/formats/") + QLatin1String(name);
-}
-
-QByteArray bandBytes(const DspConfig& cfg, int chn)
-{
-    QByteArray bytes;
-    for (int band = 0; band < layout::EqBandCount; ++band) {
-        const layout::FilterBand b = cfg.band(chn, band);
-        for (float v : {b.order, b.frequency, b.gain, b.q})
-            bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
-    }
-    return bytes;
-}
 
 QByteArray blockBytes(const DspConfig& cfg)
 {
