@@ -86,12 +86,8 @@ CopySettingsBox::Choice CopySettingsBox::ask(Kind kind, int from, const QVector<
 {
     auto* content = new CopySettingsBox(kind, from, ticked);
     Dialog dialog(content, content->title());
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    // 0 means confirmed; a loop left because the program quits leaves it declined.
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    return answer == 0 ? content->choice() : Choice();
+    // 0 means confirmed.
+    return dialog.run() == 0 ? content->choice() : Choice();
 }
 
 CopySettingsBox::Choice CopySettingsBox::choice() const

@@ -130,11 +130,7 @@ FilterImportBox::Choice FilterImportBox::ask(const QString& fileName, const filt
 {
     auto* content = new FilterImportBox(fileName, list, selected, linked);
     Dialog dialog(content, content->title());
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    return answer == 0 ? content->choice() : Choice();
+    return dialog.run() == 0 ? content->choice() : Choice();
 }
 
 FilterImportBox::Choice FilterImportBox::choice() const

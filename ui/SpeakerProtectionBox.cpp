@@ -81,11 +81,7 @@ void SpeakerProtectionBox::edit()
         return;
     auto* content = new SpeakerProtectionBox(config->tweeterFloorSetting());
     Dialog dialog(content, tr("Speaker Protection"));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    if (answer == 0)
+    if (dialog.run() == 0)
         config->setTweeterFloorSetting(content->floorHz());
 }
 

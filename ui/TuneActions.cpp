@@ -53,8 +53,7 @@ void compareWithFile()
                                 .arg(QFileInfo(path).fileName(), tune::fingerprint(file.scene), tune::fingerprint(live));
     auto* box = new TuneCompareBox(heading, lines);
     Dialog dialog(box, tr(QT_TRANSLATE_NOOP("TuneActions", "Compare With Tune File")));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog.exec();
+    dialog.run();
 }
 
 report::Subject liveSubject()

@@ -102,12 +102,8 @@ bool DelayProposalBox::confirm(QList<DelayAlignment::Proposal>& proposals)
 {
     auto* content = new DelayProposalBox(proposals);
     Dialog dialog(content, tr("Apply delays"));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    // 0 means confirmed; a loop left because the program quits leaves it declined.
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    if (answer != 0)
+    // 0 means confirmed.
+    if (dialog.run() != 0)
         return false;
     proposals = content->proposals();
     return true;
