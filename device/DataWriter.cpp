@@ -18,6 +18,11 @@ quint32 g_sequence = 1;
 
 DataWriter::DataWriter(QObject* parent) : QObject(parent) {}
 
+quint32 DataWriter::nextSequence()
+{
+    return g_sequence;
+}
+
 bool DataWriter::sendCmd(CmdCode cmd, const void* data, int size)
 {
     // The number is taken before the size check, so a refused report still uses one up.

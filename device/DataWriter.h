@@ -19,6 +19,9 @@ public:
     // payload bytes, checksum) and queues it. data may be null when size is 0. False only
     // when size exceeds 48; the sequence number is consumed even then.
     bool sendCmd(CmdCode cmd, const void* data, int size);
+    // GUI thread. The sequence number the next report will carry: every report framed from
+    // now on has this one or a later one.
+    static quint32 nextSequence();
     // Wraps a framed report (at most 64 bytes) after report ID 0 and queues it for the writer
     // thread. True without doing anything for null data or size <= 0; false for size > 64.
     bool writeData(const void* data, int size);

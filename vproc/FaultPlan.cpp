@@ -23,7 +23,7 @@ void FaultPlan::dropRepliesFor(int ms)
 
 bool FaultPlan::isIdle() const
 {
-    return m_drop == 0 && std::chrono::steady_clock::now() >= m_dropUntil && m_corrupt == 0 && m_misplace == 0 && m_short == 0 && m_delayed == 0
+    return m_drop == 0 && m_dropFromMs == 0 && std::chrono::steady_clock::now() >= m_dropUntil && m_corrupt == 0 && m_misplace == 0 && m_short == 0 && m_delayed == 0
         && m_failWrites == 0;
 }
 
@@ -54,6 +54,11 @@ FaultPlan::Outcome FaultPlan::apply(const UCharBuffer& reply)
     out.report = reply;
     if (reply.size() != wire::ReportSize)
         return out;
+    if (m_dropFromMs > 0
+        && wire::decode<wire::Report>(reply.constData(), wire::ReportSize).command == m_dropFromCommand) {
+        m_dropUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_dropFromMs);
+        m_dropFromMs = 0;
+    }
     if (std::chrono::steady_clock::now() < m_dropUntil) {
         out.dropped = true;
         return out;

@@ -23,6 +23,13 @@ public:
     void dropReplies(int n) { m_drop = qMax(0, n); }
     // No reply arrives for the next ms milliseconds: a processor that has stopped answering.
     void dropRepliesFor(int ms);
+    // From the next reply under this command code on, no reply arrives for ms milliseconds: a
+    // processor that stops answering at a chosen step of an operation.
+    void dropRepliesFrom(quint32 command, int ms)
+    {
+        m_dropFromCommand = command;
+        m_dropFromMs = qMax(0, ms);
+    }
     // The next n replies arrive with a checksum that does not match their content.
     void corruptReplies(int n) { m_corrupt = qMax(0, n); }
     // The next n chunk replies (configuration, scene and firmware transfers) name a word
@@ -57,4 +64,6 @@ private:
     int m_delayed = 0;
     int m_delayMs = 0;
     int m_failWrites = 0;
+    quint32 m_dropFromCommand = 0;
+    int m_dropFromMs = 0;
 };

@@ -37,6 +37,11 @@ public:
     }
     int queuedSweepAnswers() const { return int(m_sweepAnswers.size()); }
 
+    // While set, every sweep answer marks all its points not ready: a microphone that hears
+    // nothing of the sweep.
+    void setSweepNeverReady(bool never) { m_sweepNeverReady = never; }
+    bool sweepNeverReady() const { return m_sweepNeverReady; }
+
     // Every speaker test reads these per-channel values until cleared.
     void setSpeakerReadings(const std::array<float, Speakers>& distances, const std::array<float, Speakers>& phases)
     {
@@ -54,4 +59,5 @@ private:
     QList<SweepAnswer> m_sweepAnswers;
     std::optional<std::array<float, Speakers>> m_distances;
     std::optional<std::array<float, Speakers>> m_phases;
+    bool m_sweepNeverReady = false;
 };

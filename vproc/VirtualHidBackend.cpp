@@ -55,6 +55,11 @@ void VirtualHidBackend::dropRepliesFor(int ms)
     m_link->withFaults([ms](FaultPlan& f) { f.dropRepliesFor(ms); });
 }
 
+void VirtualHidBackend::dropRepliesFrom(quint32 command, int ms)
+{
+    m_link->withFaults([command, ms](FaultPlan& f) { f.dropRepliesFrom(command, ms); });
+}
+
 void VirtualHidBackend::corruptReplies(int n)
 {
     m_link->withFaults([n](FaultPlan& f) { f.corruptReplies(n); });

@@ -44,6 +44,7 @@ public:
     // Faults, armed for the next replies or writes (see FaultPlan).
     void dropReplies(int n);
     void dropRepliesFor(int ms);
+    void dropRepliesFrom(quint32 command, int ms);
     void corruptReplies(int n);
     void misplaceChunks(int n);
     void shortenReplies(int n, int bytes = 63);

@@ -366,6 +366,11 @@ UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
     }
     wire::SweepPointRecord rec{};
     rec.start = start;
+    if (m_script.sweepNeverReady()) {
+        for (float& value : rec.values)
+            std::memcpy(&value, &NotReady, sizeof value);
+        return frame(CmdReadSweepPoints, &rec, sizeof rec);
+    }
     // While the sweep is still playing the last points of some batches are not measured yet:
     // the first answer for every fifth batch (and the very first) marks its tail not ready.
     const int asked = m_sweepAsked[start]++;
