@@ -89,6 +89,8 @@ void Dialog::syncState()
 
 void Dialog::reject()
 {
+    if (m_content->cancelRequested())
+        return;
     closeDialog(1);
 }
 

@@ -32,7 +32,8 @@ public slots:
     void closeDialog();
     // Shows the close button exactly while the content is closable.
     void syncState();
-    // Escape and the window system's close go through the same rule as the close button.
+    // Escape and the window system's close go through the same rule as the close button; a
+    // content with a Cancel of its own (a notice while an operation runs) takes them first.
     void reject() override;
 
 protected:

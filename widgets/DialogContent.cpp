@@ -20,6 +20,11 @@ QSize DialogContent::dialogSize() const
     return size();
 }
 
+bool DialogContent::cancelRequested()
+{
+    return false;
+}
+
 QHBoxLayout* DialogContent::okCancelRow(QPushButton* ok, QPushButton* cancel)
 {
     for (QPushButton* button : {ok, cancel}) {

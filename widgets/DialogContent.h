@@ -19,6 +19,9 @@ public:
     virtual bool closable() const;
     // The dialog's size in design pixels, before the window ratios are applied.
     virtual QSize dialogSize() const;
+    // Escape was pressed: true when the content took it as its own Cancel (the dialog then
+    // stays); the base leaves it to the close rule.
+    virtual bool cancelRequested();
 
 signals:
     void closeRequest(int result);

@@ -11,6 +11,7 @@
 
 namespace {
 MsgBox* g_msgBox = nullptr;
+std::function<void()> g_cancelAction;
 }
 
 MsgBox::MsgBox()
@@ -27,9 +28,15 @@ MsgBox::MsgBox()
     m_okBtn->setFont(UiScale::font(13));
     m_okBtn->setFixedSize(UiScale::w(90), UiScale::h(25));
 
+    m_cancelBtn = new QPushButton(this);
+    m_cancelBtn->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelBtn->setFont(UiScale::font(13));
+    m_cancelBtn->setFixedSize(UiScale::w(90), UiScale::h(25));
+
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_okBtn);
+    buttons->addWidget(m_cancelBtn);
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +47,8 @@ MsgBox::MsgBox()
     retranslate();
     connect(m_okBtn, &QPushButton::clicked, this, &MsgBox::closeBox);
     connect(m_timer, &QTimer::timeout, this, &MsgBox::doAutoClose);
+    connect(m_cancelBtn, &QPushButton::clicked, this, &MsgBox::doCancel);
+    syncCancel();
 }
 
 MsgBox::~MsgBox()
@@ -67,10 +76,13 @@ void MsgBox::showMsg(const QString& text, const QString& title, bool showOk)
         g_msgBox = box;
     }
     MsgBox* box = g_msgBox;
+    if (box->m_lasting)
+        return;
     box->m_defaultTitle = title.isEmpty();
     box->m_dialog->setTitle(box->m_defaultTitle ? tr("Notice") : title);
     box->m_label->setText(text);
     box->m_okBtn->setVisible(showOk);
+    box->syncCancel();
     emit box->stateChanged();
     box->m_timer->stop();
     box->m_dialog->show();
@@ -78,14 +90,56 @@ void MsgBox::showMsg(const QString& text, const QString& title, bool showOk)
 
 void MsgBox::closeAfter(int ms)
 {
-    if (g_msgBox)
+    if (g_msgBox && !g_msgBox->m_lasting)
         g_msgBox->m_timer->start(qMax(0, ms));
 }
 
 void MsgBox::closeMsg()
 {
-    if (g_msgBox)
+    if (g_msgBox && !g_msgBox->m_lasting)
         g_msgBox->closeBox();
+}
+
+void MsgBox::showResult(const QString& text)
+{
+    showMsg(text, QString(), true);
+    if (g_msgBox)
+        g_msgBox->m_lasting = true;
+}
+
+void MsgBox::setCancelAction(std::function<void()> action)
+{
+    g_cancelAction = std::move(action);
+    if (g_msgBox) {
+        g_msgBox->syncCancel();
+        emit g_msgBox->stateChanged();
+    }
+}
+
+bool MsgBox::isCancelShown() const
+{
+    return !m_cancelBtn->isHidden();
+}
+
+void MsgBox::syncCancel()
+{
+    m_cancelBtn->setVisible(bool(g_cancelAction) && !m_lasting);
+}
+
+void MsgBox::doCancel()
+{
+    // The action may show a question and replace this box's text: take a copy first.
+    const std::function<void()> action = g_cancelAction;
+    if (action)
+        action();
+}
+
+bool MsgBox::cancelRequested()
+{
+    if (m_cancelBtn->isHidden())
+        return false;
+    doCancel();
+    return true;
 }
 
 bool MsgBox::closable() const
@@ -131,6 +185,7 @@ void MsgBox::changeEvent(QEvent* event)
 void MsgBox::retranslate()
 {
     m_okBtn->setText(tr("OK"));
+    m_cancelBtn->setText(tr("Cancel"));
     if (m_defaultTitle && m_dialog)
         m_dialog->setTitle(tr("Notice"));
 }

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -28,13 +30,20 @@ public:
     static void closeAfter(int ms);
     // Closes the box if the user could close it now.
     static void closeMsg();
+    // A result the user closes: later messages, closeAfter() and closeMsg() leave it alone.
+    static void showResult(const QString& text);
+    // While set, the box shows a Cancel button (object name "CancelButton") that runs the
+    // action, and Escape does the same; empty takes it away.
+    static void setCancelAction(std::function<void()> action);
 
     bool closable() const override;
     QSize dialogSize() const override;
+    bool cancelRequested() override;
 
     Dialog* dialog() const { return m_dialog; }
     QString text() const;
     bool isOkShown() const;
+    bool isCancelShown() const;
 
 public slots:
     void closeBox();
@@ -46,10 +55,14 @@ private:
     MsgBox();
     void retranslate();
     void doAutoClose();
+    void doCancel();
+    void syncCancel();
 
     QPointer<Dialog> m_dialog;
     QTimer* m_timer = nullptr;
     QLabel* m_label = nullptr;
     QPushButton* m_okBtn = nullptr;
+    QPushButton* m_cancelBtn = nullptr;
     bool m_defaultTitle = false;
+    bool m_lasting = false;   // a result only the user closes
 };

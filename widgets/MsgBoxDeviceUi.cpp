@@ -49,3 +49,14 @@ QString MsgBoxDeviceUi::askOpenFile(const QString& caption)
         return QString();
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption);
 }
+
+void MsgBoxDeviceUi::showResult(const QString& text)
+{
+    if (canShow())
+        MsgBox::showResult(text);
+}
+
+void MsgBoxDeviceUi::setCancelAction(std::function<void()> action)
+{
+    MsgBox::setCancelAction(std::move(action));
+}

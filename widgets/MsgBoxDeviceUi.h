@@ -15,4 +15,6 @@ public:
     void closeMsg() override;
     bool confirm(const QString& question) override;
     QString askOpenFile(const QString& caption) override;
+    void showResult(const QString& text) override;
+    void setCancelAction(std::function<void()> action) override;
 };
