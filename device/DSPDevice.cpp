@@ -8,6 +8,7 @@
 #include "device/HidDevice.h"
 #include "device/HidPermissionNotice.h"
 #include "device/HidWatcher.h"
+#include "device/LongOperation.h"
 #include "device/ProcessorModels.h"
 #include "device/QEventWaiter.h"
 #include "device/ResponseWatch.h"
@@ -15,6 +16,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -25,6 +28,7 @@ constexpr int UpgradeWatchdogMs = 10000;
 constexpr int ConfigLoadTimeoutMs = 5000;
 constexpr int MicPollIntervalMs = 50;
 constexpr int MicSpectrumPoints = 64;
+constexpr int StoppedReloadMs = 50;
 
 // How the progress of each long transfer is shown: the notice text (%1 = percent), its title,
 // whether the OK button shows, and how long the notice stays once the transfer is complete.
@@ -87,6 +91,13 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     connect(m_transfer, &DataTransfer::progressChanged, this, &DSPDevice::doProgressChanged);
     connect(m_transfer, &DataTransfer::cmdSendError, this, &DSPDevice::doCmdSendError);
     connect(m_transfer->responseWatch(), &ResponseWatch::respondingChanged, this, &DSPDevice::respondingChanged);
+    connect(m_transfer->stallWatch(), &ResponseWatch::respondingChanged, this, &DSPDevice::doStalled);
+    connect(m_transfer, &DataTransfer::requestEnded, this, &DSPDevice::doRequestEnded);
+    // A stopped operation's requests end at once, and so do the commands queued for it.
+    LongOperation::setHalt([this] {
+        m_transfer->abortAll();
+        m_commands->failQueued();
+    });
     connect(m_watcher, &HidWatcher::connected, this, &DSPDevice::connectDevice, Qt::QueuedConnection);
     connect(m_watcher, &HidWatcher::removed, this, &DSPDevice::closeDevice, Qt::QueuedConnection);
     connect(m_loadTimer, &QTimer::timeout, this, &DSPDevice::loadDspConfigs);
@@ -104,6 +115,9 @@ DSPDevice::~DSPDevice()
     // Nothing may come back into this object once it is going: end the queue and the
     // requests while it is still whole, then join the worker threads.
     HidDevicePtr device = std::move(m_device);
+    LongOperation::setHalt({});
+    delete m_loadOperation;
+    m_loadOperation = nullptr;
     m_loadTimer->stop();
     m_micTimer->stop();
     m_sweepTimer->stop();
@@ -157,6 +171,12 @@ void DSPDevice::setLoadDelay(int ms)
 void DSPDevice::setPauseScale(double scale)
 {
     m_pauseScale = scale < 0.0 ? 0.0 : scale;
+}
+
+void DSPDevice::setTimeLimitScale(double scale)
+{
+    m_timeLimitScale = scale < 0.0 ? 0.0 : scale;
+    m_transfer->stallWatch()->setLimitMs(int(ResponseWatch::StallLimitMs * m_timeLimitScale));
 }
 
 int DSPDevice::scaledPause(int ms) const
@@ -238,7 +258,49 @@ void DSPDevice::loadDspConfigs()
     // connection, which schedules a load of its own.
     if (m_upgrading || !isConnected())
         return;
-    m_transfer->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, ConfigLoadTimeoutMs);
+    if (!m_transfer->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, ConfigLoadTimeoutMs))
+        return;
+    // The load shows its progress: the user may cancel it, and a processor that stops
+    // answering ends it. It ends with its request.
+    if (!m_loadOperation && m_transfer->isOutstanding(CmdReadConfig)) {
+        m_loadOperation = new LongOperation;
+        m_loadOperation->setBackground(true);
+        // On screen from the start, with its Cancel, not only once the first chunk is in.
+        doProgressChanged(CmdReadConfig, 0, 1);
+    }
+}
+
+void DSPDevice::doRequestEnded(CmdCode cmd, bool)
+{
+    if (cmd != CmdReadConfig || !m_loadOperation)
+        return;
+    LongOperation* op = std::exchange(m_loadOperation, nullptr);
+    delete op;
+}
+
+void DSPDevice::doStalled(bool responding)
+{
+    if (responding)
+        return;
+    LongOperation::stopSilent();
+    // Counted afresh: the next operation gets the whole limit, not what is left of this one.
+    m_transfer->stallWatch()->reset();
+}
+
+void DSPDevice::reloadWhenStopped()
+{
+    // Once the stopped operation has unwound the engine takes requests again.
+    QTimer::singleShot(scaledPause(StoppedReloadMs), this, [this] {
+        if (LongOperation::isStopping())
+            reloadWhenStopped();
+        else
+            loadDspConfigs();
+    });
+}
+
+bool DSPDevice::isBusy()
+{
+    return LongOperation::isBusy();
 }
 
 void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
@@ -286,7 +348,8 @@ void DSPDevice::doCmdSendError(CmdCode cmd)
 bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {
     // A newer edit of a field takes the place of an older one still waiting (CommandQueue).
-    if (!isConnected() || !m_commands->enqueue(code, data, size))
+    // A processor in its loader takes no edits: none goes out while an upgrade runs.
+    if (!isConnected() || m_upgrading || LongOperation::isStopping() || !m_commands->enqueue(code, data, size))
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
     return true;
@@ -294,7 +357,8 @@ bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 
 bool DSPDevice::execCommand(CmdCode code, const void* data, int size)
 {
-    if (!isConnected())
+    // Nothing more goes out for an operation that was stopped.
+    if (!isConnected() || LongOperation::isStopping())
         return false;
     const PendingCommandPtr command = m_commands->enqueue(code, data, size, true);
     if (!command)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <memory>
 
 class CommandQueue;
@@ -16,6 +17,7 @@ class DspConfig;
 class FirmwareImage;
 class HidDevice;
 class HidWatcher;
+class LongOperation;
 class QTimer;
 struct UpgradeRun;
 
@@ -73,7 +75,15 @@ public:
     // A position's scene data (11908 bytes) from or to the processor, with the transfer's
     // progress and a message on failure. A confirmed write marks the position occupied.
     bool readSceneData(UCharBuffer* out, int pos);
+    // A write is read back and compared; a difference, or a write that did not get through
+    // (cable pulled, stopped), says "Scene %1 was not written completely." and leaves the
+    // position not reliable until it is written again or read successfully.
     bool writeSceneData(const UCharBuffer& data, int pos);
+    // Reads a position back and compares it with what it should hold; the same message and
+    // mark when it differs.
+    bool verifySceneData(int pos, const UCharBuffer& expected);
+    bool isSceneReliable(int pos) const;
+    static QString incompleteSceneText(int pos);
 
     // How long after a connection the configuration is read: 1000 ms, which gives the
     // processor time to settle. Tests whose subject is not that wait shorten it; a load already
@@ -84,12 +94,19 @@ public:
     // display's step (1 = as designed). The virtual processor needs none of them: tests and
     // the command line's demo shorten them as they do the load delay.
     void setPauseScale(double scale);
+    // Scales the time limits of operations behind a notice: 10 s for a processor that does not
+    // answer, 20 s for sweep points that never become usable (1 = as designed). Tests shorten
+    // them to see them run out.
+    void setTimeLimitScale(double scale);
 
     // Firmware upgrade and factory reset, each the whole dialogue with the user and the
     // processor. Before anything is erased, the live configuration and every stored scene are
     // saved as scene files in a new folder under backupRoot().
     bool firmwareUpgrade();
     bool factoryReset();
+    // A firmware upgrade, a factory reset or a scene operation runs: another of them would
+    // interleave its commands with it, so the callers refuse to start one meanwhile.
+    static bool isBusy();
     // A firmware upgrade has been started in this run; stays set until the program ends.
     bool upgradeStarted() const { return m_upgradeStarted; }
     bool isUpgrading() const { return m_upgrading; }
@@ -142,6 +159,8 @@ signals:
     void micSpectrumChanged();
     void freqSweepChanged();
     void speakerStateChanged();
+    // An upgrade started or ended: meanwhile the processor takes no edits.
+    void upgradingChanged(bool upgrading);
 
 protected:
     void customEvent(QEvent* event) override;
@@ -150,6 +169,9 @@ private slots:
     void doDataRecieved(CmdCode cmd, UCharBuffer dat);
     void doProgressChanged(CmdCode cmd, int cur, int total);
     void doCmdSendError(CmdCode cmd);
+    void doRequestEnded(CmdCode cmd, bool ok);
+    // The processor has not answered an operation's request for the stall limit.
+    void doStalled(bool responding);
     // The upgrade watchdog ran out: the processor went silent while taking the image.
     void doUpgradeTimeout();
     // One microphone poll (the microphone timer).
@@ -163,6 +185,9 @@ private:
     // ms scaled by the pause scale.
     int scaledPause(int ms) const;
 
+    // After a cancelled operation that may have changed the processor's live parameters: reads
+    // them again once the operation has unwound.
+    void reloadWhenStopped();
     // Sends a scene command for a valid position and waits; false for others.
     bool sceneCommand(CmdCode code, int pos);
     // After the current scene was deleted: the position that takes its place, or -1.
@@ -197,6 +222,7 @@ private:
     // One batch of sweep points into the curve; false when any of them is not ready yet.
     bool takeSweepPoints(SweepCurve& curve, const unsigned char* answer);
 
+    std::array<bool, 10> m_sceneDoubtful{};   // positions whose content is not known for sure
     std::unique_ptr<DspConfig> m_params;
     std::unique_ptr<DspConfig> m_flatDefaults;
     CommandQueue* m_commands = nullptr;
@@ -215,6 +241,8 @@ private:
     int m_outputCount = 0;
     int m_loadedScene = -1;
     double m_pauseScale = 1.0;
+    double m_timeLimitScale = 1.0;
+    LongOperation* m_loadOperation = nullptr;   // the configuration load under way
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
     bool m_upgradeStarted = false;

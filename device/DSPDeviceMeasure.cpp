@@ -4,8 +4,10 @@
 
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
+#include "device/LongOperation.h"
 #include "device/WireRecords.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,6 +26,7 @@ constexpr int SweepBatch = 10;            // points per answer
 constexpr int SpeakerReadTimeoutMs = 1000;
 constexpr int SpeakerBetweenReadsMs = 500;
 constexpr int CompleteNoticeMs = 1000;
+constexpr int NoSignalLimitMs = 20000;    // points that stay unusable this long: no signal
 constexpr double NoSpeakerPhase = 0.02;   // a raw phase this small means no speaker answered
 constexpr float SweepFloorDb = -100.0f;
 constexpr float SweepCeilingDb = 0.0f;
@@ -116,6 +119,8 @@ bool DSPDevice::startFreqSweep(int channel)
 {
     if (m_measuring || channel < 0 || channel >= m_sweepCurves.size())
         return false;
+    LongOperation op;
+    op.setStoppedHeadline(tr("Frequency sweep stopped before the end."));
     m_sweepChannel = channel;
     m_sweepCurves[channel] = SweepCurve();
 
@@ -134,24 +139,37 @@ bool DSPDevice::startFreqSweep(int channel)
 
     deviceUi().showMsg(tr("Frequency sweep in progress ..."), QString(), false);
     settle(SweepSettleMs);
+    enum class Ending { Complete, Stopped, NoSignal };
+    Ending ending = Ending::Stopped;
+    // Points that stay unusable mean the microphone hears nothing of the sweep.
+    QElapsedTimer sinceUsable;
+    sinceUsable.start();
+    const qint64 noSignalMs = qint64(NoSignalLimitMs * m_timeLimitScale);
     // Without a processor a request would only be re-sent into the void: the sweep ends with
-    // the curve as far as it got.
-    while (self && isConnected()) {
+    // the curve as far as it got. So does a stopped one.
+    while (self && isConnected() && !op.isStopped()) {
         wire::SweepPointRequest request;
         request.start = quint32(m_sweepCurves[channel].received);
         unsigned char answer[wire::PayloadSize] = {};
         const bool answered = m_transfer->transfer({CmdReadSweepPoints, CmdSweepAltA, CmdSweepAltB},
                                                    wire::encode(request), false, wire::PayloadSize, answer,
                                                    nullptr, false, SweepRequestTimeoutMs);
-        if (!self || !answered)
+        if (!self || !answered || op.isStopped())
             break;   // the processor went away: the curve stays as far as it got
         SweepCurve& curve = m_sweepCurves[channel];
         if (!takeSweepPoints(curve, answer)) {
+            if (sinceUsable.elapsed() >= noSignalMs) {
+                ending = Ending::NoSignal;
+                break;
+            }
             settle(SweepRetryMs);
             continue;
         }
-        if (curve.received >= SweepCurve::PointCount)
+        sinceUsable.restart();
+        if (curve.received >= SweepCurve::PointCount) {
+            ending = Ending::Complete;
             break;
+        }
         if (!m_sweepTimer->isActive()) {
             curve.shown = 0;
             m_sweepTimer->start(qMax(1, scaledPause(SweepDisplayStepMs)));
@@ -161,8 +179,28 @@ bool DSPDevice::startFreqSweep(int channel)
     if (!self)
         return false;
     m_measuring = false;
-    deviceUi().showMsg(tr("Frequency sweep is complete!"), QString(), true);
-    deviceUi().closeAfter(CompleteNoticeMs);
+    if (ending == Ending::Complete) {
+        deviceUi().showMsg(tr("Frequency sweep is complete!"), QString(), true);
+        deviceUi().closeAfter(CompleteNoticeMs);
+        return true;
+    }
+    // What arrived stays; what did not is drawn as missing, at once rather than point by point.
+    SweepCurve& curve = m_sweepCurves[channel];
+    for (int i = curve.received; i < SweepCurve::PointCount; ++i)
+        curve.points[i] = SweepCurve::Unmeasured;
+    curve.shown = qMax(0, curve.received - 1);
+    m_sweepTimer->stop();
+    emit freqSweepChanged();
+    // A stopped operation has said so already (its notice carries the same first line).
+    const QString stopped = tr("Frequency sweep stopped before the end.");
+    if (ending == Ending::NoSignal)
+        deviceUi().showMsg(stopped + QLatin1Char('\n')
+                               + tr("No usable signal from the microphone: check the microphone and the volume, then "
+                                    "try again."),
+                           QString(), true);
+    else
+        deviceUi().showMsg(stopped, QString(), true);
+    // It ran: the curve tells how far it got.
     return true;
 }
 
@@ -187,6 +225,7 @@ bool DSPDevice::startSpeakerTest(double level)
     // One measurement at a time: the processor plays either the sweep or the test signal.
     if (m_measuring)
         return false;
+    LongOperation op;
     m_measuring = true;
     const QPointer<DSPDevice> self(this);
     wire::TestStartRecord start;
@@ -202,21 +241,26 @@ bool DSPDevice::startSpeakerTest(double level)
 
     wire::SpeakerReadingRecord distances{};
     wire::SpeakerReadingRecord phases{};
-    // A reading that fails stays all zero, which reads as "no speaker"; without a processor
-    // it is not asked for at all (it would only be re-sent until the next connection).
-    if (isConnected())
-        m_transfer->transfer({CmdReadSpeakerDistances, CmdSpeakerTestAlt}, UCharBuffer(), false,
-                             wire::PayloadSize, &distances, nullptr, false, SpeakerReadTimeoutMs);
+    // Both readings or none: a test whose reading failed keeps the previous results.
+    bool read = isConnected()
+        && m_transfer->transfer({CmdReadSpeakerDistances, CmdSpeakerTestAlt}, UCharBuffer(), false,
+                                wire::PayloadSize, &distances, nullptr, false, SpeakerReadTimeoutMs);
     if (!self)
         return false;
-    settle(SpeakerBetweenReadsMs);
+    if (read && !op.isStopped())
+        settle(SpeakerBetweenReadsMs);
     if (!self)
         return false;
-    if (isConnected())
-        m_transfer->transfer({CmdReadSpeakerPhases, CmdSpeakerTestAlt}, UCharBuffer(), false, wire::PayloadSize,
-                             &phases, nullptr, false, SpeakerReadTimeoutMs);
+    read = read && !op.isStopped() && isConnected()
+        && m_transfer->transfer({CmdReadSpeakerPhases, CmdSpeakerTestAlt}, UCharBuffer(), false, wire::PayloadSize,
+                                &phases, nullptr, false, SpeakerReadTimeoutMs);
     if (!self)
         return false;
+    m_measuring = false;
+    if (!read || op.isStopped()) {
+        deviceUi().showMsg(tr("Delay and phase test failed."), QString(), true);
+        return false;
+    }
 
     const int channels = qMin(int(m_speakers.size()), int(std::size(distances.values)));
     for (int i = 0; i < channels; ++i) {
@@ -231,7 +275,6 @@ bool DSPDevice::startSpeakerTest(double level)
         }
     }
     emit speakerStateChanged();
-    m_measuring = false;
     deviceUi().showMsg(tr("Delay and phase testing is complete!"), QString(), true);
     deviceUi().closeAfter(CompleteNoticeMs);
     return true;

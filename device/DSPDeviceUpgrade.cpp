@@ -5,6 +5,7 @@
 #include "device/DataTransfer.h"
 #include "device/DeviceUi.h"
 #include "device/FirmwareImage.h"
+#include "device/LongOperation.h"
 #include "device/QEventWaiter.h"
 #include "device/SceneFile.h"
 #include "device/DspConfig.h"
@@ -34,6 +35,7 @@ constexpr int ResetSettleMs = 2000;
 constexpr int AfterResetNoticeMs = 1000;
 constexpr int BackupNoticeMs = 2000;
 constexpr int ReadyAnswerSize = 6;
+constexpr int BackupReadTimeoutMs = 1000;
 
 double g_timeScale = 1.0;
 int g_watchdogMs = UpgradeWatchdogMs;
@@ -100,9 +102,11 @@ void DSPDevice::doUpgradeTimeout()
 {
     m_upgradeTimedOut = true;
     notice(tr("Upgrade timeout, please re-plug the USB, and then try to upgrade again!"), true);
-    // A ready poll would otherwise wait for as long as the loader stays away, which may be for
-    // ever: it ends now, and with it the wait.
-    m_transfer->cancel(CmdUpgradeReady);
+    // A ready poll would otherwise wait for as long as the loader stays away, and a transfer
+    // for as long as a silent loader keeps quiet, which may be for ever: they end now, and with
+    // them the wait.
+    for (CmdCode code : {CmdUpgradeReady, CmdUpgradeData, CmdUpgradeVerify, CmdUpgradeFinish})
+        m_transfer->cancel(code);
 }
 
 bool DSPDevice::backupBeforeErase()
@@ -111,19 +115,31 @@ bool DSPDevice::backupBeforeErase()
     if (!isConnected())
         return true;
     const QPointer<DSPDevice> self(this);
+    LongOperation op;
+    notice(tr("Saving a backup of the configuration and the stored scenes ..."), false);
+    // The live configuration as the processor holds it, not the image: in the first seconds
+    // after plug-in that is still the defaults. A load under way gives way to this read.
+    m_transfer->cancel(CmdReadConfig);
+    UCharBuffer live(layout::ConfigSize);
+    if (!m_transfer->readData(CmdReadConfig, layout::ConfigSize, live.data(), true, BackupReadTimeoutMs) || !self
+        || op.isStopped()) {
+        if (self && !op.isStopped())
+            notice(tr("Read data failed !"), true);
+        return false;
+    }
+    live.resize(layout::SceneSize);
     notice(tr("Saving a backup of the configuration and the stored scenes ..."), false);
     const QString folder = makeBackupFolder();
     // The live configuration is stored in no position: it goes out as position 0, as a saved
     // scene file of it would.
     bool ok = !folder.isEmpty()
-        && scenefile::write(QDir(folder).filePath(scenefile::liveFileName()), m_params->sceneBytes(), 0,
-                            m_inputCount, m_outputCount);
+        && scenefile::write(QDir(folder).filePath(scenefile::liveFileName()), live, 0, m_inputCount, m_outputCount);
     for (int pos = 0; ok && pos < DspConfig::SceneCount; ++pos) {
         if (!m_params->isSceneOccupied(pos))
             continue;
         UCharBuffer data;
         ok = readSceneData(&data, pos);
-        if (!self)
+        if (!self || op.isStopped())
             return false;
         ok = ok
             && scenefile::write(QDir(folder).filePath(QStringLiteral("scene-%1.dspcfg").arg(pos + 1)), data, pos,
@@ -134,7 +150,7 @@ bool DSPDevice::backupBeforeErase()
         qInfo("Backup saved in %s", qPrintable(shown));
         notice(tr("Backup saved in %1").arg(shown), true);
         pause(BackupNoticeMs);
-        return bool(self);
+        return self && !op.isStopped();
     }
     qWarning("Backup in %s failed !!!", qPrintable(shown));
     return deviceUi().confirm(tr("The backup in %1 could not be saved. Do you want to continue without a backup?")
@@ -144,6 +160,11 @@ bool DSPDevice::backupBeforeErase()
 
 bool DSPDevice::firmwareUpgrade()
 {
+    // One device-wide operation at a time.
+    if (isBusy()) {
+        notice(LongOperation::busyText(), true);
+        return false;
+    }
     const QString path = deviceUi().askOpenFile(tr("Select a upgrade file ..."));
     if (path.isEmpty())
         return false;
@@ -167,7 +188,8 @@ bool DSPDevice::firmwareUpgrade()
     if (!deviceUi().confirm(question))
         return false;
     const QPointer<DSPDevice> self(this);
-    if (!backupBeforeErase() || !self)
+    LongOperation op;
+    if (!backupBeforeErase() || !self || op.isStopped())
         return false;
     return runUpgrade(image);
 }
@@ -182,11 +204,15 @@ struct UpgradeRun {
 bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
 {
     const QPointer<DSPDevice> self(this);
-    if (first == UpgradeStep::Enter && (!enterLoader() || !self))
+    LongOperation op;
+    if (first == UpgradeStep::Enter && (!enterLoader() || !self || op.isStopped()))
         return false;
+    // From here the upgrade's watchdog bounds every wait (the processor re-enumerates).
+    op.setOwnTimeLimit(true);
 
     // The processor now re-enumerates as its loader: the connection follows silently.
     m_upgrading = true;
+    emit upgradingChanged(true);
     m_upgradeTimedOut = false;
     m_upgradeWatchdog->setInterval(g_watchdogMs);
     m_upgradeWatchdog->start();
@@ -254,7 +280,7 @@ bool DSPDevice::waitLoaderReady(UpgradeRun& run)
     while (!m_transfer->readData(CmdUpgradeReady, ReadyAnswerSize, answer, false, ReadyPollTimeoutMs)) {
         if (!self)
             return false;
-        if (m_upgradeTimedOut) {
+        if (m_upgradeTimedOut || LongOperation::isStopping()) {
             ready = false;
             break;
         }
@@ -283,9 +309,13 @@ bool DSPDevice::sendImage(UpgradeRun& run)
     m_upgradeWatchdog->start();
     if (!m_device)
         return false;
+    // Stopping half way leaves the processor in its loader without firmware: the user is asked.
+    LongOperation op;
+    op.setOwnTimeLimit(true);
+    op.setCancelQuestion(tr("Stopping now leaves the processor waiting for firmware. Stop anyway?"));
     const bool sent = m_transfer->sendData(CmdUpgradeData, run.image.bytes().constData(), run.image.size(), true,
                                            ImageTimeoutMs);
-    return self && sent && !m_upgradeTimedOut;
+    return self && sent && !m_upgradeTimedOut && !op.isStopped();
 }
 
 bool DSPDevice::verifyImage(UpgradeRun& run)
@@ -318,21 +348,22 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
     if (allDone) {
         if (run.answer.checksum == run.summary.checksum) {
             upgraded = true;
-            notice(tr("Upgrade success!"), true);
+            deviceUi().showResult(tr("Upgrade success!"));
         } else {
-            notice(tr("Upgrade failed, recived crc(%1), need(%2) !")
-                       .arg(qint32(run.answer.checksum))
-                       .arg(qint32(run.summary.checksum)),
-                   true);
+            deviceUi().showResult(tr("Upgrade failed, recived crc(%1), need(%2) !")
+                                      .arg(qint32(run.answer.checksum))
+                                      .arg(qint32(run.summary.checksum)));
         }
     }
-    // A step that stopped was either refused or overtaken by the watchdog.
+    // A step that stopped was either refused or overtaken by the watchdog. The result stays
+    // until the user closes it, even when the processor restarts meanwhile.
     if (m_upgradeTimedOut)
-        notice(tr("Upgrade timeout, please re-plug the USB, and then try again!"), true);
+        deviceUi().showResult(tr("Upgrade timeout, please re-plug the USB, and then try again!"));
     else if (!allDone)
-        notice(tr("Upgrade failed, please re-plug the USB, and then try again!"), true);
+        deviceUi().showResult(tr("Upgrade failed, please re-plug the USB, and then try again!"));
 
     m_upgrading = false;
+    emit upgradingChanged(false);
     m_upgradeTimedOut = false;
     m_upgradeWatchdog->stop();
     const QPointer<DSPDevice> self(this);
@@ -342,30 +373,45 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
 
 bool DSPDevice::factoryReset()
 {
+    if (isBusy()) {
+        notice(LongOperation::busyText(), true);
+        return false;
+    }
     if (!deviceUi().confirm(tr("The device will be restored to the factory settings and all configurations will be "
                                "erased. Do you want to continue?")))
         return false;
     const QPointer<DSPDevice> self(this);
-    if (!backupBeforeErase() || !self)
+    LongOperation op;
+    if (!backupBeforeErase() || !self || op.isStopped())
         return false;
-    if (!execCommand(CmdFactoryReset, nullptr, 0)) {
+    if (!execCommand(CmdFactoryReset, nullptr, 0) || op.isStopped()) {
         if (self)
             notice(tr("Factory reset failed !"), true);
+        // Cancelled after it went out: the processor may have reset all the same.
+        if (self && op.stopReason() == LongOperation::Stop::Cancelled)
+            reloadWhenStopped();
         return false;
     }
     if (!self)
         return false;
     notice(tr("Factory reseting, please wait ..."), false);
     pause(ResetSettleMs);
-    if (!self)
+    if (self && op.isStopped())
+        reloadWhenStopped();
+    if (!self || op.isStopped())
         return false;
     notice(tr("Factory reset success !"), true);
     pause(AfterResetNoticeMs);
-    if (!self)
+    if (self && op.isStopped())
+        reloadWhenStopped();
+    if (!self || op.isStopped())
         return false;
     const quint32 firstScene = 0;
-    if (!execCommand(CmdLoadScene, &firstScene, int(sizeof firstScene)) || !self)
+    if (!execCommand(CmdLoadScene, &firstScene, int(sizeof firstScene)) || !self || op.isStopped()) {
+        if (self && op.isStopped())
+            reloadWhenStopped();
         return false;
+    }
     m_loadedScene = 0;
     loadDspConfigs();
     return true;

@@ -3,6 +3,7 @@
 #include "device/CustomEvent.h"
 #include "device/DataReader.h"
 #include "device/DataWriter.h"
+#include "device/LongOperation.h"
 #include "device/ReqInfo.h"
 #include "device/ResponseWatch.h"
 #include "device/WireRecords.h"
@@ -41,6 +42,7 @@ DataTransfer::DataTransfer(QObject* parent)
     , m_writer(new DataWriter)
     , m_reader(new DataReader(this))
     , m_responseWatch(new ResponseWatch(ResponseWatch::SilenceLimitMs, this))
+    , m_stallWatch(new ResponseWatch(ResponseWatch::StallLimitMs, this))
 {
     m_writerThread->setObjectName(QStringLiteral("HID writer"));
     m_reader->setObjectName(QStringLiteral("HID reader"));
@@ -97,6 +99,7 @@ ReqInfo* DataTransfer::createRequest(const QList<CmdCode>& codes, const UCharBuf
     for (CmdCode code : codes)
         m_requests.insert(code, req);
     m_responseWatch->setAwaiting(true);
+    m_stallWatch->setAwaiting(true);
     connect(req, &ReqInfo::reload, this, &DataTransfer::reloadData);
     if (isWrite && length > 0)
         std::memcpy(req->data.data(), source, size_t(length));
@@ -106,7 +109,7 @@ ReqInfo* DataTransfer::createRequest(const QList<CmdCode>& codes, const UCharBuf
 bool DataTransfer::transfer(const QList<CmdCode>& codes, const UCharBuffer& requestData, bool isWrite, int length,
                             void* buffer, CmdCode* replyCode, bool chunk, int timeoutMs)
 {
-    if (codes.isEmpty() || length < 0 || (isWrite && length > 0 && !buffer))
+    if (codes.isEmpty() || length < 0 || (isWrite && length > 0 && !buffer) || LongOperation::isStopping())
         return false;
     const bool wait = isWrite || buffer;
 
@@ -155,7 +158,7 @@ bool DataTransfer::transfer(const QList<CmdCode>& codes, const UCharBuffer& requ
 bool DataTransfer::sendDataAsync(CmdCode cmd, const void* data, int length, int timeoutMs,
                                  std::function<void(bool ok)> done)
 {
-    if (length < 0 || (length > 0 && !data))
+    if (length < 0 || (length > 0 && !data) || LongOperation::isStopping())
         return false;
     if (m_requests.contains(cmd)) {
         qWarning("transfer(): cmd %#x is still outstanding, request refused !!!", uint(cmd));
@@ -243,6 +246,8 @@ void DataTransfer::finish(ReqInfo* req, bool ok)
         emit dataRecieved(code, data);
     if (done)
         done(ok);
+    else
+        emit requestEnded(code, ok);
 }
 
 void DataTransfer::unmap(ReqInfo* req)
@@ -255,6 +260,7 @@ void DataTransfer::unmap(ReqInfo* req)
             m_requests.erase(it);
     }
     m_responseWatch->setAwaiting(!m_requests.isEmpty());
+    m_stallWatch->setAwaiting(!m_requests.isEmpty());
 }
 
 void DataTransfer::cancel(CmdCode cmd)
@@ -279,6 +285,7 @@ void DataTransfer::setDevice(const HidDevicePtr& device)
 {
     const HidDeviceWeak weak(device);
     m_responseWatch->reset();
+    m_stallWatch->reset();
     m_reader->setDevice(weak);
     QCoreApplication::postEvent(m_writer, new HidChangeEvent(weak));
     if (!m_readerStarted && device && device->isOpen()) {
@@ -306,6 +313,7 @@ void DataTransfer::doDataRecieved(UCharBuffer dat, bool bError)
 {
     // Whatever it holds, a report shows that the processor is there and talking.
     m_responseWatch->replyReceived();
+    m_stallWatch->replyReceived();
     const int size = int(dat.size());
     if (size < wire::PayloadOffset)
         return;   // not even a command word to match

@@ -42,6 +42,9 @@ public:
     bool query(CmdCode cmd, const void* requestData, int requestLength, int length, void* buffer,
                bool chunk = false, int timeoutMs = 1000);
 
+    // While a stopped operation unwinds (LongOperation), every request is refused: nothing
+    // more of it goes out.
+
     // A single-report write that does not wait: `done` learns the outcome once the request
     // has left the engine (answered, cancelled or aborted). False, with `done` never called,
     // when the report cannot be sent (also a payload over 48 bytes: logged, and cmdSendError)
@@ -59,6 +62,8 @@ public:
 
     // Whether the processor answers: see ResponseWatch.
     ResponseWatch* responseWatch() const { return m_responseWatch; }
+    // The same watch with the longer limit of an operation behind a notice (StallLimitMs).
+    ResponseWatch* stallWatch() const { return m_stallWatch; }
 
     // Distinct requests outstanding, and whether one is reachable under cmd.
     int outstanding() const;
@@ -68,6 +73,8 @@ signals:
     void dataRecieved(CmdCode cmd, UCharBuffer dat);
     void progressChanged(CmdCode cmd, int cur, int total);
     void cmdSendError(CmdCode cmd);
+    // A request nobody waits for in a loop has left the engine (answered, cancelled, aborted).
+    void requestEnded(CmdCode cmd, bool ok);
 
 public slots:
     // Every input report; bError marks one that failed the input check.
@@ -97,4 +104,5 @@ private:
     DataReader* m_reader = nullptr;
     bool m_readerStarted = false;
     ResponseWatch* m_responseWatch = nullptr;
+    ResponseWatch* m_stallWatch = nullptr;
 };

@@ -6,6 +6,7 @@
 // Pauses the caller for a given time while the program stays alive: the constructor runs a
 // local event loop, so input, painting, device replies and other timers are handled meanwhile.
 // Anything may change during the pause; callers re-read the state they need afterwards.
+// Inside a long operation the pause ends early when the operation is stopped (LongOperation).
 class QEventWaiter : public QObject
 {
     Q_OBJECT

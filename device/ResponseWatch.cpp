@@ -27,6 +27,13 @@ void ResponseWatch::setAwaiting(bool awaiting)
     check();
 }
 
+void ResponseWatch::setLimitMs(int ms)
+{
+    m_limitMs = qMax(1, ms);
+    if (m_responding)
+        check();
+}
+
 void ResponseWatch::replyReceived()
 {
     m_quietSince.start();

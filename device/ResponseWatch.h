@@ -14,11 +14,16 @@ class ResponseWatch : public QObject
 
 public:
     static constexpr int SilenceLimitMs = 3000;
+    // How long an operation behind a notice waits for a processor that does not answer.
+    static constexpr int StallLimitMs = 10000;
 
     // silenceLimitMs: SilenceLimitMs unless a test of the watch itself shortens it.
     explicit ResponseWatch(int silenceLimitMs = SilenceLimitMs, QObject* parent = nullptr);
 
     bool isResponding() const { return m_responding; }
+    int limitMs() const { return m_limitMs; }
+    // A new limit, counted from the last report as before.
+    void setLimitMs(int ms);
 
     // Whether any request is outstanding; called whenever that may have changed.
     void setAwaiting(bool awaiting);
@@ -35,7 +40,7 @@ private:
     void check();
     void setResponding(bool responding);
 
-    const int m_limitMs;
+    int m_limitMs;
     QTimer* m_timer = nullptr;
     QElapsedTimer m_quietSince;   // the later of the last report and the start of the wait
     bool m_awaiting = false;

@@ -76,6 +76,8 @@ private:
     void exportLiveScene();
     void exportStoredScene();
     void importIntoInterface();
+    // Says that a scene write failed: not written completely when the position was touched.
+    void notWritten(int pos);
     // Loads the current scene again after it was overwritten, and reads the image back.
     void refreshCurrentScene(int current);
 

@@ -7,6 +7,7 @@
 #include "device/DspConfig.h"
 #include "model/DataManager.h"
 #include "model/MessagePause.h"
+#include "model/Notices.h"
 #include "model/SceneUi.h"
 
 #include <QDir>
@@ -54,13 +55,19 @@ void ConfigManger::loadDefaultScene()
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
+    if (!noticeAllowsStart())
+        return;
     const int pos = dm->currentScene();
     if (!dm->tweetersAllowStoredScene(pos))
         return;
-    if (dm->loadScene(pos, false)) {
+    NoticeOperation op;
+    // On screen, with its Cancel, while the processor loads; without one nothing is waited for.
+    if (deviceConnected())
         notice(tr("Loading default scene ..."), false);
+    if (dm->loadScene(pos, false)) {
         pause(1000);
-        dm->reloadParams();
+        if (!op.isStopped())
+            dm->reloadParams();
     } else {
         notice(tr("Load default scene %1 failed !").arg(pos + 1));
     }
@@ -70,6 +77,8 @@ void ConfigManger::saveAsDefaultScene()
 {
     DataManager* dm = DataManager::instance();
     if (!dm)
+        return;
+    if (!noticeAllowsStart())
         return;
     const int pos = sceneUi().choosePosition(tr("Select a scene ..."), SceneUi::OccupiedPositions);
     if (pos < 0)
@@ -85,9 +94,14 @@ void ConfigManger::delDefaultScene()
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
+    if (!noticeAllowsStart())
+        return;
     const int pos = dm->currentScene();
+    NoticeOperation op;
     notice(tr("Deleting default scene ..."));
     pause(20);
+    if (op.isStopped())
+        return;
     if (dm->deleteScene(pos))
         notice(tr("Delete default sence successfully !"));
     else
@@ -98,6 +112,8 @@ void ConfigManger::delDefaultScene()
 
 void ConfigManger::exportScene()
 {
+    if (!noticeAllowsStart())
+        return;
     if (deviceConnected())
         exportStoredScene();
     else
@@ -116,10 +132,11 @@ void ConfigManger::exportStoredScene()
     if (path.isEmpty())
         return;
     const int number = pos + 1;
+    NoticeOperation op;
     notice(tr("Reading scene %1 from device ...").arg(number));
     pause(1000);
     UCharBuffer data;
-    if (!dm->readSceneData(&data, pos)) {
+    if (op.isStopped() || !dm->readSceneData(&data, pos)) {
         notice(tr("Read scene %1 failed !").arg(number));
         pause(200);
         return;
@@ -160,6 +177,8 @@ void ConfigManger::exportAllScene()
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
+    if (!noticeAllowsStart())
+        return;
     const QVector<bool> occupied = dm->sceneStates();
     if (!occupied.contains(true)) {
         notice(tr("No valid scene !"));
@@ -168,16 +187,20 @@ void ConfigManger::exportAllScene()
     const QString dir = sceneUi().askDirectory(tr("Select a directory to save scene ..."));
     if (dir.isEmpty())
         return;
-    for (int pos = 0; pos < occupied.size(); ++pos) {
+    NoticeOperation op;
+    for (int pos = 0; pos < occupied.size() && !op.isStopped(); ++pos) {
         if (!occupied[pos])
             continue;
         const int number = pos + 1;
         notice(tr("Read scene %1 ...").arg(number));
         pause(1000);
         UCharBuffer data;
-        if (!dm->readSceneData(&data, pos)) {
+        if (op.isStopped() || !dm->readSceneData(&data, pos)) {
             notice(tr("Read scene %1 failed !").arg(number));
             pause(200);
+            // Without the processor the other positions cannot be read either.
+            if (!deviceConnected())
+                return;
             continue;
         }
         notice(tr("Write scene %1 to file ...").arg(number));
@@ -195,6 +218,8 @@ void ConfigManger::exportAllScene()
 
 void ConfigManger::importScene()
 {
+    if (!noticeAllowsStart())
+        return;
     if (!deviceConnected()) {
         importIntoInterface();
         return;
@@ -220,12 +245,13 @@ bool ConfigManger::writeSceneToPosition(const UCharBuffer& data, int pos)
     if (!dm->tweetersAllowScenes({data}))
         return false;
     const int number = pos + 1;
+    NoticeOperation op;
     notice(tr("Write data to scene %1 ...").arg(number));
     pause(500);
-    const bool written = dm->writeSceneData(data, pos, false);
+    const bool written = !op.isStopped() && dm->writeSceneData(data, pos, false);
     pause(2500);
     if (!written) {
-        notice(tr("Write data to scene %1 failed !").arg(number));
+        notWritten(pos);
         return false;
     }
     notice(tr("Write data to scene %1 success !").arg(number));
@@ -260,7 +286,7 @@ void ConfigManger::importIntoInterface()
 void ConfigManger::importAllScene()
 {
     DataManager* dm = DataManager::instance();
-    if (!dm)
+    if (!dm || !noticeAllowsStart())
         return;
     const QList<scenefile::Entry> entries = sceneUi().chooseSceneFiles(tr("Select scene files ..."), -1);
     if (entries.isEmpty())
@@ -273,35 +299,56 @@ void ConfigManger::importAllScene()
         return;
     const int current = dm->currentScene();
     bool currentWritten = false;
+    NoticeOperation op;
     for (const scenefile::Entry& entry : entries) {
+        if (op.isStopped())
+            return;
         const int number = entry.position + 1;
         notice(tr("Write data to scene %1 ...").arg(number));
         pause(500);
-        const bool written = dm->writeSceneData(entry.data, entry.position, false);
+        const bool written = !op.isStopped() && dm->writeSceneData(entry.data, entry.position, false);
         pause(2500);
         if (written) {
             notice(tr("Write data to scene %1 success !").arg(number));
             currentWritten = currentWritten || entry.position == current;
         } else {
-            notice(tr("Write data to scene %1 failed !").arg(number));
+            notWritten(entry.position);
+            // Without the processor the other positions cannot be written either.
+            if (!deviceConnected())
+                return;
         }
         pause(1000);
     }
     pause(1000);
+    if (op.isStopped())
+        return;
     notice(tr("Import scene finished !"));
     // The processor runs the current scene as it was before: load it once, at the end.
     if (currentWritten)
         refreshCurrentScene(current);
 }
 
+void ConfigManger::notWritten(int pos)
+{
+    // A write that left the position half done says so rather than a plain failure.
+    const DataManager* dm = DataManager::instance();
+    if (dm && !dm->isSceneReliable(pos))
+        notice(DataManager::incompleteSceneText(pos));
+    else
+        notice(tr("Write data to scene %1 failed !").arg(pos + 1));
+}
+
 void ConfigManger::refreshCurrentScene(int current)
 {
     DataManager* dm = DataManager::instance();
+    if (LongOperation::isStopping())
+        return;
     // What was written there has been asked about already.
     if (dm && dm->loadScene(current, false)) {
         notice(tr("Refresh parameter ..."), false);
         pause(1000);
-        dm->reloadParams();
+        if (!LongOperation::isStopping())
+            dm->reloadParams();
     } else {
         notice(tr("Refresh parameter failed !"));
     }

@@ -47,6 +47,7 @@ DataManager::DataManager(DSPDevice* device, QObject* parent)
         connect(device, &DSPDevice::connectStateChanged, this, &DataManager::doConnectStateChanged);
         connect(device, &DSPDevice::connectStateChanged, this, &DataManager::connectStateChanged);
         connect(device, &DSPDevice::respondingChanged, this, &DataManager::respondingChanged);
+        connect(device, &DSPDevice::upgradingChanged, this, &DataManager::upgradingChanged);
     }
     if (!g_dataManager)
         g_dataManager = this;

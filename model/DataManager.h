@@ -213,8 +213,19 @@ public:
     int currentScene() const;
     int selectedScenePos() const;
     QVector<bool> sceneStates() const;
+    // False for a position whose write did not get through or did not read back the same,
+    // until it is written again or read successfully; the scene box draws it so.
+    bool isSceneReliable(int pos) const;
+    // "Scene %1 was not written completely." for the position.
+    static QString incompleteSceneText(int pos);
+    // A device-wide operation (upgrade, reset, a scene operation) runs: another would
+    // interleave with it, so none starts meanwhile.
+    bool isBusy() const;
     bool setCurrentScene(int pos);
     bool saveScene(int pos);
+    // Reads a saved position back and compares it with the live scene it was saved from; a
+    // difference says "Scene %1 was not written completely." and marks it not reliable.
+    bool verifySavedScene(int pos);
     // With tweeter protection on and askFirst, the scene is read and checked first; false,
     // with the scene not loaded, when the installer declines.
     bool loadScene(int pos, bool askFirst = true);
@@ -289,6 +300,8 @@ signals:
     // A measurement was read into the channel (setImportedSweep).
     void sweepImported(int chn);
     void calibrationChanged();
+    // A firmware upgrade started or ended: the pages take no edits meanwhile.
+    void upgradingChanged(bool upgrading);
 
 public slots:
     void doDspParaLoaded();

@@ -63,6 +63,21 @@ QVector<bool> DataManager::sceneStates() const
     return p ? p->sceneStates() : QVector<bool>(DspConfig::SceneCount, false);
 }
 
+bool DataManager::isSceneReliable(int pos) const
+{
+    return !m_device || m_device->isSceneReliable(pos);
+}
+
+QString DataManager::incompleteSceneText(int pos)
+{
+    return DSPDevice::incompleteSceneText(pos);
+}
+
+bool DataManager::isBusy() const
+{
+    return DSPDevice::isBusy();
+}
+
 bool DataManager::setCurrentScene(int pos)
 {
     DspConfig* p = params();
@@ -85,6 +100,13 @@ bool DataManager::saveScene(int pos)
     const bool ok = m_device && m_device->saveScene(pos);
     emit paramStateChanged();
     return ok;
+}
+
+bool DataManager::verifySavedScene(int pos)
+{
+    const DspConfig* p = params();
+    // The processor stores its live parameters, which the image mirrors.
+    return p && m_device->verifySceneData(pos, p->sceneBytes());
 }
 
 bool DataManager::loadScene(int pos, bool askFirst)

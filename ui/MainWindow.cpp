@@ -33,8 +33,14 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
 
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
     new UndoKeys(this);
-    if (DataManager* dm = DataManager::instance())
+    if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
+        // A processor in its loader takes no edits: the pages wait until the upgrade has ended.
+        connect(dm, &DataManager::upgradingChanged, this, [this](bool upgrading) {
+            m_upgrading = upgrading;
+            m_content->setEnabled(m_matched && !m_upgrading);
+        });
+    }
 }
 
 void MainWindow::setMaximised(bool maximised)
@@ -64,7 +70,7 @@ int MainWindow::pageType() const
 void MainWindow::setDeviceMatched(bool matched)
 {
     m_matched = matched;
-    m_content->setEnabled(matched);
+    m_content->setEnabled(matched && !m_upgrading);
     m_titleBar->pageBar()->setMenusEnabled(matched);
 }
 

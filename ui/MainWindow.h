@@ -53,6 +53,7 @@ private:
     MainPanel* m_content = nullptr;
     WndTitleBar* m_titleBar = nullptr;
     bool m_matched = true;
+    bool m_upgrading = false;
     bool m_maximised = false;
     QPoint m_restorePos;
 };

@@ -135,6 +135,7 @@ void ReadWriteOptionBox::syncDisplay()
             repolish(button);
         }
         button->setCurrentScene(pos == current);
+        button->setDoubtful(!dm->isSceneReliable(pos));
         button->setSelectedPos(pos == selected);
         if (pos == selected)
             button->setChecked(true);
@@ -160,7 +161,7 @@ void ReadWriteOptionBox::doPosBtnClicked(QAbstractButton* button)
 void ReadWriteOptionBox::doBtnClicked()
 {
     const int pos = m_group->checkedId();
-    if (pos < 0)
+    if (pos < 0 || !noticeAllowsStart())
         return;
     QObject* from = sender();
     if (from == m_pWriteBtn)
@@ -176,12 +177,24 @@ void ReadWriteOptionBox::writePosition(int pos)
     DataManager* dm = DataManager::instance();
     if (!dm)
         return;
+    // A stored scene is replaced only when the user says so.
+    if (dm->sceneStates().value(pos) && !notices().confirm(tr("Overwrite scene %1?").arg(pos + 1)))
+        return;
+    NoticeOperation op;
+    // On screen, with its Cancel, while the processor stores the scene.
+    if (dm->isConnected())
+        notices().showMsg(tr("Saving ... %1%").arg(0), QString(), false);
     if (!dm->saveScene(pos)) {
-        notices().showMsg(tr("Failed to save current configuration !"), QString(), true);
+        // A position left half written has said so; a stopped save has said why.
+        if (!op.isStopped() && dm->isSceneReliable(pos))
+            notices().showMsg(tr("Failed to save current configuration !"), QString(), true);
         return;
     }
+    // Read back: a difference has said so.
+    if (!dm->verifySavedScene(pos))
+        return;
     // A paced confirmation once the processor has stored the scene, not transfer progress.
-    for (int percent = 1; percent <= 100; ++percent) {
+    for (int percent = 1; percent <= 100 && !op.isStopped(); ++percent) {
         notices().showMsg(tr("Saving ... %1%").arg(percent), QString(), true);
         pause(20);
     }
@@ -191,20 +204,33 @@ void ReadWriteOptionBox::writePosition(int pos)
 void ReadWriteOptionBox::readPosition(int pos)
 {
     DataManager* dm = DataManager::instance();
-    if (!dm || !dm->loadScene(pos))
+    if (!dm)
         return;
-    notices().showMsg(tr("Loading ..."), QString(), false);
+    NoticeOperation op;
+    if (dm->isConnected())
+        notices().showMsg(tr("Loading ..."), QString(), false);
+    if (!dm->loadScene(pos)) {
+        // Refused: nothing is waited for any more. (A stop has said why, and a pulled cable
+        // leaves its own notice.)
+        if (!op.isStopped() && dm->isConnected())
+            notices().closeAfter(0);
+        return;
+    }
     pause(3500);
-    dm->reloadParams();
+    if (!op.isStopped())
+        dm->reloadParams();
 }
 
 void ReadWriteOptionBox::deletePosition(int pos)
 {
     DataManager* dm = DataManager::instance();
-    if (!dm)
+    if (!dm || !notices().confirm(tr("Delete scene %1?").arg(pos + 1)))
         return;
+    NoticeOperation op;
     notices().showMsg(tr("Delete sence %1 ...").arg(pos + 1), QString(), true);
     pause(20);
+    if (op.isStopped())
+        return;
     if (dm->deleteScene(pos))
         notices().showMsg(tr("Delete sence %1 successfully !").arg(pos + 1), QString(), true);
     else

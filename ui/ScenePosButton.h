@@ -4,7 +4,8 @@
 
 // One scene position of the scene box. Besides the normal button it outlines itself in red
 // while its position is the processor's current scene, or else in green while it is the
-// position last saved or loaded.
+// position last saved or loaded. A position whose content is not known for sure (a write that
+// did not get through) is hatched and says so in its tool tip.
 class ScenePosButton : public QPushButton
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     void setSelectedPos(bool selected);
     bool isCurrentScene() const { return m_currentScene; }
     void setCurrentScene(bool current);
+    bool isDoubtful() const { return m_doubtful; }
+    void setDoubtful(bool doubtful);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,4 +26,5 @@ protected:
 private:
     bool m_selectedPos = false;
     bool m_currentScene = false;
+    bool m_doubtful = false;
 };

@@ -328,7 +328,10 @@ void TestFirmwareUpgrade::factoryResetWhoseSceneLoadFails()
     QCOMPARE(m_rig->backend.recorder().count(CmdFactoryReset), 1);
     QCOMPARE(m_rig->backend.recorder().count(CmdLoadScene), 0);
     QVERIFY(!m_rig->device->transfer()->isOutstanding(CmdReadConfig));
-    QCOMPARE(m_rig->backend.recorder().count(CmdReadConfig), 0);
+    // The backup read the configuration before the reset; nothing reads it after.
+    const quint32 reset = m_rig->backend.recorder().last(CmdFactoryReset).sequence;
+    for (const RecordedReport& r : m_rig->backend.recorder().reports(CmdReadConfig))
+        QVERIFY(r.sequence < reset);
 }
 
 void TestFirmwareUpgrade::silentLoaderEndsInTimeout()

@@ -391,8 +391,11 @@ void TestMeasurements::pulledCableEndsTheSweep()
     QVERIFY(curve.received >= 10 && curve.received < 400);
     QCOMPARE(curve.points[0], dbOf(0.5f));
     QCOMPARE(curve.points[curve.received], SweepCurve::Unmeasured);
-    QCOMPARE(m_ui->messages().last(), SweepDone);
-    QCOMPARE(m_ui->calls.last().kind, RecordingDeviceUi::Call::CloseAfter);
+    // It says that it stopped, not that it is complete, and the message stays until closed.
+    QCOMPARE(m_ui->messages().last(), QStringLiteral("Frequency sweep stopped before the end."));
+    QVERIFY(!m_ui->messages().contains(SweepDone));
+    QCOMPARE(m_ui->calls.last().kind, RecordingDeviceUi::Call::ShowMsg);
+    QVERIFY(m_ui->calls.last().showOk);
 }
 
 // ---- speaker test ----

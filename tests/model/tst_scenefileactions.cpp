@@ -237,7 +237,8 @@ void TestSceneFileActions::importAllReloadsTheCurrentSceneOnce()
     QCOMPARE(m_scene->rig.backend.recorder().last(CmdLoadScene).word(0), 3u);
     QStringList steps;
     for (const QString& text : m_scene->ui.messages())
-        if (!text.startsWith("Writing ...") && !text.startsWith("Loading ..."))
+        // Each write is read back after it (the "Reading ..." progress).
+        if (!text.startsWith("Writing ...") && !text.startsWith("Loading ...") && !text.startsWith("Reading ..."))
             steps << text;
     QCOMPARE(steps, (QStringList{"Write data to scene 2 ...", "Write data to scene 2 success !",
                                  "Write data to scene 4 ...", "Write data to scene 4 success !",

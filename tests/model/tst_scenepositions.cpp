@@ -213,16 +213,20 @@ void TestScenePositions::sceneDataToAndFromAPosition()
     QCOMPARE(m_scene->rig.backend.sceneBytes(5), data);
     QCOMPARE(dm->sceneStates()[5], true);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(words(CmdSelectSceneSlot), QList<quint32>{5});
+    // Written, then read back and compared.
+    QCOMPARE(words(CmdSelectSceneSlot), (QList<quint32>{5, 5}));
     const QList<quint32> order = m_scene->rig.backend.recorder().commands();
     QCOMPARE(order.first(), quint32(CmdSelectSceneSlot));
     QCOMPARE(order.count(CmdWriteSceneData), 298);   // 2977 words, ten to a report
+    QCOMPARE(order.count(CmdReadSceneData), 298);
+    QVERIFY(order.lastIndexOf(CmdWriteSceneData) < order.indexOf(CmdReadSceneData));
     QVERIFY(m_scene->ui.messages().contains("Writing ... 100%"));
+    QVERIFY(dm->isSceneReliable(5));
 
     UCharBuffer back;
     QVERIFY(dm->readSceneData(&back, 5));
     QCOMPARE(back, data);
-    QCOMPARE(words(CmdSelectSceneSlot), (QList<quint32>{5, 5}));
+    QCOMPARE(words(CmdSelectSceneSlot), (QList<quint32>{5, 5, 5}));
     QVERIFY(m_scene->ui.messages().contains("Reading ... 100%"));
     QCOMPARE(m_scene->ui.count(RecordingDeviceUi::Call::ShowMsg) > 0, true);
     QVERIFY(!m_scene->ui.messages().contains("Read data failed !"));

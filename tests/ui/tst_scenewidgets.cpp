@@ -41,6 +41,8 @@ private slots:
     void positionClickEnablesReadAndDelete();
     void writeSavesTheCheckedPosition();
     void readLoadsAndReadsBack();
+    void overwriteAndDeleteAskFirst_data();
+    void overwriteAndDeleteAskFirst();
     void deleteChecksTheReselectedPosition();
     void selectorItems_data();
     void selectorItems();
@@ -248,10 +250,15 @@ void TestSceneWidgets::writeSavesTheCheckedPosition()
     click(box.positionButton(5));
     click(box.writeButton());
     QCOMPARE(m_scene->rig.backend.recorder().last(CmdSaveScene).word(0), 5u);
+    // An empty position is written without a question, and read back after the save.
+    QCOMPARE(m_scene->ui.count(RecordingDeviceUi::Call::Confirm), 0);
+    QCOMPARE(m_scene->rig.backend.recorder().last(CmdSelectSceneSlot).word(0), 5u);
+    QVERIFY(m_scene->rig.backend.recorder().count(CmdReadSceneData) > 0);
     QStringList expected;
-    for (int i = 1; i <= 100; ++i)
+    for (int i = 0; i <= 100; ++i)
         expected << QStringLiteral("Saving ... %1%").arg(i);
-    QCOMPARE(m_scene->ui.messages(), expected);
+    QCOMPARE(m_scene->ui.messages().filter(QStringLiteral("Saving")), expected);
+    QVERIFY(!box.positionButton(5)->isDoubtful());
     QCOMPARE(m_scene->ui.calls.last().kind, RecordingDeviceUi::Call::CloseAfter);
     QCOMPARE(m_scene->ui.calls.last().ms, 1000);
     QVERIFY(box.positionButton(5)->isCurrentScene());
@@ -274,6 +281,37 @@ void TestSceneWidgets::readLoadsAndReadsBack()
     QCOMPARE(m_scene->ui.calls.first().showOk, false);
     QCOMPARE(m_scene->rig.image().sceneBytes(), distinctScene(6));
     QVERIFY(box.positionButton(6)->isSelectedPos());
+}
+
+void TestSceneWidgets::overwriteAndDeleteAskFirst_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("overwrite, declined") << true << false << "Overwrite scene 5?";
+    QTest::newRow("overwrite, agreed") << true << true << "Overwrite scene 5?";
+    QTest::newRow("delete, declined") << false << false << "Delete scene 5?";
+    QTest::newRow("delete, agreed") << false << true << "Delete scene 5?";
+}
+
+void TestSceneWidgets::overwriteAndDeleteAskFirst()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, agree);
+    QFETCH(QString, question);
+    prepare({1, 4}, 1);
+    ReadWriteOptionBox box;
+    box.show();
+    click(box.positionButton(4));
+    m_scene->ui.confirmReply = agree;
+    click(write ? box.writeButton() : box.deleteButton());
+    QCOMPARE(m_scene->ui.calls.first().kind, RecordingDeviceUi::Call::Confirm);
+    QCOMPARE(m_scene->ui.calls.first().text, question);
+    const quint32 code = write ? CmdSaveScene : CmdDeleteScene;
+    QCOMPARE(m_scene->rig.backend.recorder().count(code), agree ? 1 : 0);
+    if (!agree)
+        QCOMPARE(m_scene->rig.sentCount(), 0);
+    m_scene->ui.confirmReply = true;
 }
 
 void TestSceneWidgets::deleteChecksTheReselectedPosition()
