@@ -47,6 +47,10 @@
 // loaded (of the model given with --type), and --edit changes CH1's delay afterwards, so that
 // the title bar's mark shows the tune as changed.
 //   ... build/window_shot --type 0 --lang 0 --tune-file golf.dspcfg --edit --shot offline.png
+//
+// --cancel notice|cancelled runs File > "Load Default Scene" and pictures its notice with the
+// Cancel button, or the notice right after Cancel was pressed.
+//   ... build/window_shot --type 0 --lang 1 --cancel cancelled --shot cancelled.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
@@ -65,6 +69,7 @@
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
 
+#include "CancelShot.h"
 #include "DialogShot.h"
 #include "MapPicture.h"
 #include "MeasureShot.h"
@@ -125,6 +130,8 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("sum"), QStringLiteral("Switch the display's sum on.")});
     parser.addOption({QStringLiteral("dialog"), QStringLiteral("Picture a dialog: menu, copy, mirror, role, tweeter or protection."),
                       QStringLiteral("name")});
+    parser.addOption({QStringLiteral("cancel"), QStringLiteral("Picture a notice with Cancel: notice or cancelled."),
+                      QStringLiteral("moment")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
@@ -133,6 +140,7 @@ int main(int argc, char* argv[])
                                " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
                                " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum]"
                                " [--dialog menu|copy|mirror|role|tweeter|protection] [--tune-file file [--edit]]"
+                               " [--cancel notice|cancelled]"
                                " --shot file.png\n";
         return 2;
     }
@@ -194,6 +202,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("calibration")) && !formatactions::setCalibrationFrom(parser.value(QStringLiteral("calibration")))) {
         QTextStream(stderr) << "the calibration cannot be read\n";
         return 2;
+    }
+    if (parser.isSet(QStringLiteral("cancel"))) {
+        startCancelShot(parser.value(QStringLiteral("cancel")), parser.value(QStringLiteral("shot")));
+        return app.exec();
     }
     if (parser.isSet(QStringLiteral("rta"))) {
         startMeasureShot(window, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
