@@ -11,23 +11,34 @@
 
 void startCancelShot(const QString& moment, const QString& path)
 {
-    // The default scene's load waits a second behind its notice before it reads the image
-    // again: time enough to picture it, or to press its Cancel.
-    QTimer::singleShot(300, qApp, [moment, path] {
-        if (MsgBox* box = MsgBox::instance())
-            box->closeBox();   // the load's own notice, if still up
-        QTimer::singleShot(300, qApp, [moment, path] {
-            MsgBox* box = MsgBox::instance();
-            auto* cancel = box ? box->findChild<QPushButton*>(QStringLiteral("CancelButton")) : nullptr;
-            if (!cancel || !cancel->isVisible()) {
+    // Watches for the default scene's notice with its Cancel (the load waits behind it), then
+    // pictures it, or presses Cancel and pictures what the notice says then.
+    auto* poll = new QTimer(qApp);
+    int ticks = 0;
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, ticks, moment, path]() mutable {
+        MsgBox* box = MsgBox::instance();
+        auto* cancel = box ? box->findChild<QPushButton*>(QStringLiteral("CancelButton")) : nullptr;
+        const bool waiting = cancel && cancel->isVisible() && !box->isOkShown();
+        if (!waiting) {
+            if (++ticks > 200) {
                 qWarning("no notice with Cancel on screen");
+                poll->stop();
                 QApplication::exit(1);
-                return;
             }
-            if (moment == QLatin1String("cancelled"))
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            QTimer::singleShot(200, qApp, [path] { QApplication::exit(savePicture(path) ? 0 : 1); });
+            return;
+        }
+        poll->stop();
+        const bool before = moment != QLatin1String("cancelled");
+        const bool saved = before && savePicture(path);
+        // Cancel either way: the operation unwinds before the program ends.
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QTimer::singleShot(200, qApp, [path, before, saved] {
+            const bool ok = before ? saved : savePicture(path);
+            QTimer::singleShot(1500, qApp, [ok] { QApplication::exit(ok ? 0 : 1); });
         });
+    });
+    QTimer::singleShot(500, qApp, [poll] {
+        poll->start(25);
         if (ConfigManger* config = ConfigManger::instance())
             config->loadDefaultScene();
     });
