@@ -22,7 +22,8 @@ struct Options {
                                  QStringLiteral("With --demo: keep the virtual processor in FILE between runs (read at "
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
-    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore).")};
+    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")},
+                           QStringLiteral("Answer yes to the questions (restore, upgrade, reset).")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, response).")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
                             QStringLiteral("HZ")};
@@ -99,7 +100,7 @@ QString argumentHelp(const QString& arg)
     static const QList<QPair<QString, QString>> kArguments = {
         {QStringLiteral("DIR"), QStringLiteral("Folder of the scene files.")},
         {QStringLiteral("N"), QStringLiteral("Scene position, 1 to 10.")},
-        {QStringLiteral("FILE"), QStringLiteral("Scene file (*.dspcfg).")},
+        {QStringLiteral("FILE"), QStringLiteral("Scene file (*.dspcfg); for upgrade, the firmware image.")},
         {QStringLiteral("WHAT"), QStringLiteral("source, volume or input-volume.")},
         {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
         {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
@@ -172,7 +173,7 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return range;
     }
     if (parser.isSet(options.yes) && !command->takesYes)
-        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore, upgrade and reset only"));
 
     request->json = parser.isSet(options.json);
     request->assumeYes = parser.isSet(options.yes);

@@ -7,37 +7,37 @@ const Command kCommands[] = {
      "Prints the processor's model, firmware version text, input source, current scene, occupied\n"
      "scene positions, the input and output volumes and the channels' mute state. With --json the\n"
      "same as one JSON object on stdout.",
-     0, false, true, false, checkStatus, runStatus},
+     0, false, true, false, true, checkStatus, runStatus},
     {"backup", "DIR", "Save the live configuration and every occupied scene as scene files.",
      "Writes current.dspcfg (the live configuration, which has no position of its own: its header\n"
      "names the first, as the window's export does) and "
      "scene-N.dspcfg for every occupied position N into DIR, which is created when missing and\n"
      "must not hold scene files yet. Every scene is read first; files are written only when all\n"
      "of them were read, each one completely or not at all.",
-     1, false, false, false, checkBackup, runBackup},
+     1, false, false, false, false, checkBackup, runBackup},
     {"restore", "DIR", "Write the scene files of DIR back to their positions.",
      "Writes every scene file of DIR (*.dspcfg, except current.dspcfg) to the position its header\n"
      "names, after asking (unless --yes). Files that are not scene files for the connected model\n"
      "are named with the reason and left out; the others are still written. The current scene\n"
      "is loaded again when it was written.",
-     1, true, false, false, checkRestore, runRestore},
+     1, true, false, false, false, checkRestore, runRestore},
     {"export-scene", "N FILE", "Save the scene at position N (1-10) as a scene file.",
      "Reads position N from the processor and writes it to FILE (replaced only once complete).", 2, false, false, false,
-     checkExportScene, runExportScene},
+     false, checkExportScene, runExportScene},
     {"import-scene", "FILE N", "Write a scene file to position N (1-10).",
      "Writes the scene in FILE to position N, whatever position its header names, and loads it\n"
      "again when N is the current scene.",
-     2, false, false, false, checkImportScene, runImportScene},
+     2, false, false, false, false, checkImportScene, runImportScene},
     {"set", "WHAT VALUE", "Set the input source or a volume.",
      "  set source NAME         HIGH-IN, LOW-IN, BT, SPDIF or DSD\n"
      "  set volume PERCENT      the output (master) volume, 0 to 100\n"
      "  set input-volume PERCENT  the input volume, 0 to 100\n"
      "The same commands the window sends for these controls.",
-     2, false, false, false, checkSet, runSet},
+     2, false, false, false, false, checkSet, runSet},
     {"mute", "CHn on|off", "Mute or unmute an output channel.",
      "Switches output CHn (CH1 to the model's last) off (on) or on again (off), with its gain\n"
      "unchanged: the command the window's on/off switch sends.",
-     2, false, false, false, checkMute, runMute},
+     2, false, false, false, false, checkMute, runMute},
     {"response", "CHn", "Print a channel's exact frequency response, or the sum of channels.",
      "Prints the response of output CHn's 31 equaliser bands and its high- and low-pass as the\n"
      "processor's filters give it at 48 kHz: frequency (Hz), magnitude (dB) and phase (degrees)\n"
@@ -46,8 +46,20 @@ const Command kCommands[] = {
      "its output gain, mute, delay and phase, as they add up when they play the same path.\n"
      "With --json one object: {\"channel\": \"CH1\", \"points\": [{\"hz\": 20.0, \"db\": -0.01,\n"
      "\"deg\": 3.2}, ...]}; for a sum \"channel\" is \"SUM\" and \"sum\" lists the channels.",
-     -1, false, true, true, checkResponse, runResponse},
-    {nullptr, nullptr, nullptr, nullptr, 0, false, false, false, nullptr, nullptr},
+     -1, false, true, true, false, checkResponse, runResponse},
+    {"upgrade", "FILE", "Replace the processor's firmware with an image file.",
+     "Checks FILE as the window does (over 16 MiB, or a scene file, is refused), asks (unless\n"
+     "--yes), saves a backup of the live configuration and every stored scene in a new folder\n"
+     "under ~/.local/share/tuvo/backups/ (printed), then restarts the processor into its loader\n"
+     "and sends the image, with progress on stderr, and tells whether the processor's checksum\n"
+     "agrees with the file's. A processor already waiting in its loader (an upgrade that did\n"
+     "not finish) is finished from the image on, without question and without backup.",
+     1, true, false, false, true, checkUpgrade, runUpgrade},
+    {"reset", "", "Restore the processor's factory settings.",
+     "Asks (unless --yes), saves a backup as the upgrade does (printed), then restores the\n"
+     "factory settings and loads the first scene.",
+     0, true, false, false, false, checkReset, runReset},
+    {nullptr, nullptr, nullptr, nullptr, 0, false, false, false, false, nullptr, nullptr},
 };
 
 } // namespace

@@ -23,6 +23,11 @@ DSPDevice* g_instance = nullptr;
 constexpr int LoadDelayMs = 1000;
 constexpr int UpgradeWatchdogMs = 10000;
 constexpr int ConfigLoadTimeoutMs = 5000;
+// The loader probe (DSPDeviceLoader.cpp): one ready read, given up after ProbeMs. A load
+// whose first chunk is unanswered for FirstChunkMs probes again: the processor may have come
+// up as its loader meanwhile.
+constexpr int ProbeMs = 1000;
+constexpr int FirstChunkMs = 2000;
 constexpr int MicPollIntervalMs = 50;
 constexpr int MicSpectrumPoints = 64;
 
@@ -73,6 +78,12 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(LoadDelayMs);
     m_loadTimer->setTimerType(Qt::PreciseTimer);   // "a second later", not up to 5 % early
+    m_probeTimer = new QTimer(this);
+    m_probeTimer->setSingleShot(true);
+    m_probeTimer->setInterval(ProbeMs);
+    m_firstChunkTimer = new QTimer(this);
+    m_firstChunkTimer->setSingleShot(true);
+    m_firstChunkTimer->setInterval(FirstChunkMs);
     m_upgradeWatchdog = new QTimer(this);
     m_upgradeWatchdog->setSingleShot(true);
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
@@ -90,6 +101,8 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     connect(m_watcher, &HidWatcher::connected, this, &DSPDevice::connectDevice, Qt::QueuedConnection);
     connect(m_watcher, &HidWatcher::removed, this, &DSPDevice::closeDevice, Qt::QueuedConnection);
     connect(m_loadTimer, &QTimer::timeout, this, &DSPDevice::loadDspConfigs);
+    connect(m_probeTimer, &QTimer::timeout, this, &DSPDevice::doProbeTimeout);
+    connect(m_firstChunkTimer, &QTimer::timeout, this, &DSPDevice::doFirstChunkLate);
     connect(m_upgradeWatchdog, &QTimer::timeout, this, &DSPDevice::doUpgradeTimeout);
     connect(m_micTimer, &QTimer::timeout, this, &DSPDevice::readMicAmps);
     connect(m_sweepTimer, &QTimer::timeout, this, &DSPDevice::notifyFreqSweepResult);
@@ -105,6 +118,8 @@ DSPDevice::~DSPDevice()
     // requests while it is still whole, then join the worker threads.
     HidDevicePtr device = std::move(m_device);
     m_loadTimer->stop();
+    m_probeTimer->stop();
+    m_firstChunkTimer->stop();
     m_micTimer->stop();
     m_sweepTimer->stop();
     m_transfer->abortAll();
@@ -202,6 +217,7 @@ void DSPDevice::connectDevice()
         return;
     m_connecting = false;
 
+    m_openError = device->openError();
     if (!device->isOpen()) {
         if (device->openError() == HidOpenError::PermissionDenied)
             showHidPermissionNotice();
@@ -213,7 +229,10 @@ void DSPDevice::connectDevice()
         deviceUi().closeMsg();
     emit connectStateChanged();
     m_transfer->setDevice(m_device);
-    m_loadTimer->start();
+    // During an upgrade the processor comes and goes as it restarts: the upgrade's own steps
+    // talk to it, and nothing is loaded.
+    if (!m_upgrading)
+        checkConnectedProcessor();
 }
 
 void DSPDevice::closeDevice()
@@ -222,12 +241,16 @@ void DSPDevice::closeDevice()
         // Cleared first, so nothing ended below can start a new request to a device that is gone.
         HidDevicePtr device = std::move(m_device);
         m_loadTimer->stop();
+        m_probeTimer->stop();
+        m_firstChunkTimer->stop();
+        m_probing = false;
         m_transfer->abortAll();
         m_commands->failQueued();
         device.reset();
         if (!m_upgrading)
             deviceUi().showMsg(tr("Device disconnected, waiting connect ..."), QString(), true);
     }
+    setInLoader(false);
     emit connectStateChanged();
     m_transfer->setDevice(m_device);
 }
@@ -236,15 +259,25 @@ void DSPDevice::loadDspConfigs()
 {
     // Without a device the request could only be re-sent into the void until the next
     // connection, which schedules a load of its own.
-    if (m_upgrading || !isConnected())
+    if (m_upgrading || m_inLoader || !isConnected())
         return;
-    m_transfer->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, ConfigLoadTimeoutMs);
+    if (m_transfer->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, ConfigLoadTimeoutMs))
+        m_firstChunkTimer->start();
 }
 
 void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
 {
     switch (cmd) {
+    case CmdUpgradeReady:
+        // Only the probe reads the ready state without waiting for it.
+        if (m_probing)
+            recogniseLoader();
+        break;
     case CmdReadConfig:
+        // The processor answered a configuration read: it runs its application.
+        m_firstChunkTimer->stop();
+        if (m_probing)
+            doProbeTimeout();
         if (!m_params->assign(dat))
             return;   // a block of the wrong length leaves the image as it was
         if (m_loadedScene < 0)
@@ -261,6 +294,8 @@ void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
 
 void DSPDevice::doProgressChanged(CmdCode cmd, int cur, int total)
 {
+    if (cmd == CmdReadConfig)
+        m_firstChunkTimer->stop();
     const ProgressNotice* notice = progressNotice(cmd);
     if (!notice || total <= 0)
         return;
@@ -286,7 +321,7 @@ void DSPDevice::doCmdSendError(CmdCode cmd)
 bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {
     // A newer edit of a field takes the place of an older one still waiting (CommandQueue).
-    if (!isConnected() || !m_commands->enqueue(code, data, size))
+    if (!maySend(code) || !m_commands->enqueue(code, data, size))
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
     return true;
@@ -294,7 +329,7 @@ bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 
 bool DSPDevice::execCommand(CmdCode code, const void* data, int size)
 {
-    if (!isConnected())
+    if (!maySend(code))
         return false;
     const PendingCommandPtr command = m_commands->enqueue(code, data, size, true);
     if (!command)

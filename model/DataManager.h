@@ -63,6 +63,8 @@ public:
     bool isConnected() const;
     // False while the connected processor leaves requests unanswered.
     bool isResponding() const;
+    // The connected processor waits in its firmware loader (an upgrade did not finish).
+    bool isInLoader() const;
     // "DSP Version: " then the model and firmware version, or "disconnected".
     QString versionText() const;
     // The identity code in the configuration read from the processor; 0 before any.
@@ -147,6 +149,8 @@ public:
     // ---- device-wide operations ----
     bool factoryReset();
     bool firmwareUpgrade();
+    // For a processor waiting in its loader: asks, and finishes the upgrade (see DSPDevice).
+    bool offerToFinishUpgrade();
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
     bool writeSceneData(const UCharBuffer& data, int pos);
@@ -190,6 +194,8 @@ signals:
     // The processor came or went, or stopped or started answering.
     void connectStateChanged();
     void respondingChanged();
+    // isInLoader() changed.
+    void loaderChanged();
 
 public slots:
     void doDspParaLoaded();

@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     : QFrame(parent)
@@ -31,8 +32,25 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
 
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
     new UndoKeys(this);
-    if (DataManager* dm = DataManager::instance())
+    if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
+        connect(dm, &DataManager::loaderChanged, this, &MainWindow::doLoaderChanged);
+    }
+}
+
+void MainWindow::doLoaderChanged()
+{
+    // A processor waiting for firmware has nothing to tune: the pages stay locked until a
+    // configuration is read again, and the user is asked at once whether to finish the upgrade.
+    DataManager* dm = DataManager::instance();
+    if (!dm || !dm->isInLoader())
+        return;
+    setDeviceMatched(false);
+    // Asked once the arrival's own handling is over, not inside it.
+    QTimer::singleShot(0, dm, [dm] {
+        if (dm->isInLoader())
+            dm->offerToFinishUpgrade();
+    });
 }
 
 void MainWindow::setMaximised(bool maximised)

@@ -2,6 +2,7 @@
 #include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "common/ReactingDeviceUi.h"
 #include "model/ConfigManger.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainPanel.h"
@@ -21,12 +22,15 @@
 #include "widgets/MsgBoxDeviceUi.h"
 #include "vproc/DemoMode.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -302,6 +306,64 @@ private slots:
 
         QVERIFY(responding.wait(WaitMs));
         QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+    }
+
+    // A processor waiting in its loader: the indicator names it, in amber and in the language
+    // on screen, every page is locked, the File menu offers the upgrade, and the question is
+    // asked at once; answered, the upgrade finishes and the window reads the configuration.
+    void loaderIsShownAndFinished()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        ReactingDeviceUi ui;
+        QTemporaryDir files;
+        ui.fileReply = files.filePath(QStringLiteral("app.bin"));
+        QFile image(ui.fileReply);
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(5001, '\x3c')) == 5001);
+        image.close();
+        DSPDevice::setBackupRoot(files.filePath(QStringLiteral("backups")));
+        DSPDevice::setUpgradeTimeScale(0.01);
+        rig.model->backend.setReenumerationDelays(10, 30);
+        rig.model->backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
+        // The question is declined first.
+        ui.confirmReply = false;
+        QSignalSpy loader(rig.model->data.get(), &DataManager::loaderChanged);
+        rig.model->backend.plug();
+        QVERIFY(loader.wait(WaitMs));
+
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+        QVERIFY(rig.indicator()->isChecked());
+        QVERIFY(rig.indicator()->property("loader").toBool());   // amber in the style sheet
+        QVERIFY(!rig.window->isDeviceMatched());
+        QVERIFY(!rig.panel->isEnabled());
+        for (const char* page : {"Home", "Input", "RTA"})
+            QVERIFY(!button(rig.window.get(), QLatin1String(page))->isEnabled());
+
+        // Declined: the state stays, and the File menu offers the same way later.
+        QTRY_VERIFY_WITH_TIMEOUT(ui.count(RecordingDeviceUi::Call::Confirm) == 1, WaitMs);
+        const auto question = std::find_if(ui.calls.cbegin(), ui.calls.cend(), [](const RecordingDeviceUi::Call& c) {
+            return c.kind == RecordingDeviceUi::Call::Confirm;
+        });
+        QCOMPARE(question->text, QStringLiteral("The processor is waiting for new firmware: an earlier upgrade "
+                                                       "did not finish. Choose the firmware file and finish the upgrade now?"));
+        QVERIFY(rig.model->data->isInLoader());
+        QCOMPARE(rig.readFileMenu().entries, QStringList({"Language", "Firmware Upgrade"}));
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QString::fromUtf8("固件升级模式"));
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+
+        ui.confirmReply = true;
+        QSignalSpy loaded(rig.model->device.get(), &DSPDevice::dspParaLoaded);
+        QVERIFY(rig.model->data->offerToFinishUpgrade());
+        QVERIFY(ui.messages().contains(QStringLiteral("Upgrade success!")));
+        QCOMPARE(rig.model->backend.recorder().count(CmdEnterUpgrade), 0);
+        QVERIFY(loaded.count() > 0 || loaded.wait(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QVERIFY(rig.panel->isEnabled());
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+        QVERIFY(!rig.indicator()->property("loader").toBool());
     }
 
     void sceneWrittenIntoTheImageWhileDisconnectedKeepsTheInterfaceOpen()

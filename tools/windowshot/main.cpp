@@ -19,6 +19,8 @@
 // and pictures one step of it: question (the confirmation), backup (where the backup went),
 // waiting (the loader's ready wait), sending (the image on its way, about a third sent) or
 // done (the closing message). The upgrade is not finished; the program ends with the picture.
+// --upgrade loader starts the virtual processor in its firmware loader, as an upgrade cut short
+// leaves it, and pictures the window as it recognises it: the indicator and its question.
 //
 // --rta MOMENT opens the measurement page from the page bar and pictures it: live (the
 // microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
@@ -94,6 +96,9 @@ int main(int argc, char* argv[])
     }
     // The virtual processor stands in, whatever is on the bus.
     qputenv("TUVO_DEMO", "1");
+    const bool loader = parser.value(QStringLiteral("upgrade")) == QLatin1String("loader");
+    if (loader)
+        qputenv("TUVO_DEMO_LOADER", "1");
 
     new SysManager(&app);
     if (SelectDevPanel* panel = SelectDevPanel::instance()) {
@@ -109,6 +114,14 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("max"))) {
         window->setMaximised(true);
     }
+    QTemporaryDir files;
+    std::unique_ptr<UpgradeShotUi> upgradeUi;
+    if (loader) {
+        // The window asks on its own once it has recognised the loader.
+        upgradeUi = std::make_unique<UpgradeShotUi>(QStringLiteral("loader"), QString(), parser.value(QStringLiteral("shot")));
+        setDeviceUi(upgradeUi.get());
+        return app.exec();
+    }
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
@@ -123,8 +136,6 @@ int main(int argc, char* argv[])
         return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
     }
-    QTemporaryDir files;
-    std::unique_ptr<UpgradeShotUi> upgradeUi;
     if (parser.isSet(QStringLiteral("upgrade"))) {
         QFile image(files.filePath(QStringLiteral("tuvo-app-2.1.0.bin")));
         if (!image.open(QIODevice::WriteOnly) || image.write(QByteArray(256 * 1024, '\x5a')) != 256 * 1024)
