@@ -3,6 +3,8 @@
 #include "app/DevManager.h"
 #include "app/PictureWarmUp.h"
 #include "app/SelectDevPanel.h"
+#include "app/TuneFileQuestions.h"
+#include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
 #include "device/UCharBuffer.h"
 #include "model/ConfigManger.h"
@@ -10,6 +12,7 @@
 #include "model/MementoManager.h"
 #include "model/history/EditHistory.h"
 #include "ui/DialogSceneUi.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
@@ -138,10 +141,20 @@ void SysManager::init()
         new DSPDevice(model->inputCount(), model->outputCount(), this);
     if (!MementoManager::instance())
         new MementoManager(model->outputCount(), model->inputCount(), this);
+    // Offline tune files: they may ask for the window to be built for another model.
+    TuneFileSession* tuneFiles = TuneFileSession::instance();
+    if (!tuneFiles) {
+        tuneFiles = new TuneFileSession(this);
+        tuneFiles->setQuestions(TuneFileQuestions::instance());
+        tuneFiles->setRebuild([this](int type, const std::function<void()>& between) { rebuild(type, between); });
+    }
     if (!DataManager::instance()) {
         new DataManager(DSPDevice::instance(), this);
         DataManager::instance()->setModel(processorModel(model->devType()));
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
+        ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
+        formatactions::restoreCalibration();              // and the microphone's correction
+        tuneFiles->attach(DataManager::instance());
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.
     if (!EditHistory::instance())
@@ -177,6 +190,23 @@ void SysManager::init()
     loadTranslator();
 }
 
+void SysManager::rebuild(int type, const std::function<void()>& between)
+{
+    QTimer::singleShot(0, this, [type, between] {
+        // Built last, gone first: nothing is left holding what goes after it.
+        if (MainPanel* panel = MainPanel::instance())
+            delete panel->mainWindow();
+        delete EditHistory::instance();
+        delete DataManager::instance();
+        delete MementoManager::instance();
+        delete DSPDevice::instance();
+        if (between)
+            between();
+        if (DevManager* devices = DevManager::instance())
+            devices->setDevType(type);   // init() builds everything again
+    });
+}
+
 void SysManager::setLanguage(int language)
 {
     if (ConfigManger* config = ConfigManger::instance())
@@ -193,9 +223,9 @@ void SysManager::loadTranslator()
     // Taken out first so a reload never installs it twice; a catalogue that fails to load
     // leaves the source texts and the program carries on.
     QCoreApplication::removeTranslator(m_translator);
-    if (language != 0 && language != 1)
+    const QString catalogue = ConfigManger::catalogue(language);
+    if (catalogue.isEmpty())
         return;
-    (void)m_translator->load(language == 1 ? QStringLiteral(":/language/lang_zh_cn.qm")
-                                           : QStringLiteral(":/language/lang_en_us.qm"));
+    (void)m_translator->load(catalogue);
     QCoreApplication::installTranslator(m_translator);
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QObject>
 
+#include <functional>
+
 class QTranslator;
 
 // The application-wide manager: owner of the base font and the window scale ratios (kept in the
@@ -33,6 +35,12 @@ public:
     void setLanguage(int language);
     // Applies the stored language: installs or removes the translator.
     void loadTranslator();
+
+    // Builds the window and everything made for the model's channel counts again for another
+    // model: the old ones go, then `between` runs (the old device connection has let go of the
+    // processor), then init() builds the new ones. Runs from the event loop, since the request
+    // comes from a window that goes.
+    void rebuild(int type, const std::function<void()>& between);
 
 signals:
     void windowRatioChanged();

@@ -12,7 +12,6 @@
 namespace {
 
 // The names the window's backup before an erase gives its files.
-const QString kLiveFile = QStringLiteral("current.dspcfg");
 
 QString positionFile(int pos)
 {
@@ -44,7 +43,7 @@ Outcome runBackup(ProcessorSession& session, const Request& request)
     UCharBuffer live;
     dm.readSceneData(&live, -1);
     // The live configuration has no position: it goes out as the first, as the window exports it.
-    files.append({kLiveFile, live, 0});
+    files.append({scenefile::liveFileName(), live, 0});
     const QVector<bool> occupied = dm.sceneStates();
     for (int pos = 0; pos < occupied.size(); ++pos) {
         if (!occupied[pos])

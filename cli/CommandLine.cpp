@@ -9,6 +9,32 @@
 
 namespace {
 
+bool takesReportOptions(const Command* command)
+{
+    return qstrcmp(command->name, "report") == 0;
+}
+
+bool takesFormat(const Command* command)
+{
+    return qstrcmp(command->name, "export-filters") == 0 || qstrcmp(command->name, "export-sweep") == 0;
+}
+
+bool takesImportOptions(const Command* command)
+{
+    return qstrcmp(command->name, "import-filters") == 0;
+}
+
+// The commands an option applies to, for its usage message.
+QString commandsTaking(bool Command::*flag)
+{
+    QStringList names;
+    for (const Command* c = commands(); c->name; ++c) {
+        if (c->*flag)
+            names << QLatin1String(c->name);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help (after a command: the command's).")};
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Show the version.")};
@@ -23,8 +49,8 @@ struct Options {
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
     QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")},
-                           QStringLiteral("Answer yes to the questions (restore, upgrade, reset).")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, response).")};
+                           QStringLiteral("Answer yes to the question (restore, import-filters, upgrade, reset).")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, diff, response).")};
     QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
                             QStringLiteral("HZ")};
     QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Highest frequency (response; 20000 unless given)."),
@@ -37,6 +63,17 @@ struct Options {
                            QStringLiteral("CH1,CH3")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("No progress lines.")};
     QCommandLineOption verbose{QStringLiteral("verbose"), QStringLiteral("Show the link's log and notices on stderr.")};
+    QCommandLineOption scene{QStringLiteral("scene"), QStringLiteral("Report the stored position N (1-10) (report)."),
+                             QStringLiteral("N")};
+    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("Report the scene file F; no processor needed (report)."),
+                            QStringLiteral("F")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("The file's form: rew or apo (export-filters), txt or frd (export-sweep)."),
+                              QStringLiteral("FORM")};
+    QCommandLineOption crossovers{QStringLiteral("crossovers"),
+                                  QStringLiteral("Take the list's high- and low-pass as the channel's crossover (import-filters).")};
+    QCommandLineOption preamp{QStringLiteral("preamp"),
+                              QStringLiteral("Add the list's preamp to the channel's output gain (import-filters).")};
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
@@ -69,6 +106,16 @@ struct Options {
         }
         parser.addOption(quiet);
         parser.addOption(verbose);
+        if (!command || takesReportOptions(command)) {
+            parser.addOption(scene);
+            parser.addOption(file);
+        }
+        if (!command || takesFormat(command))
+            parser.addOption(format);
+        if (!command || takesImportOptions(command)) {
+            parser.addOption(crossovers);
+            parser.addOption(preamp);
+        }
         parser.addOption(demoModel);
         parser.addOption(demoFault);
         parser.addOption(demoLatency);
@@ -100,11 +147,14 @@ QString argumentHelp(const QString& arg)
     static const QList<QPair<QString, QString>> kArguments = {
         {QStringLiteral("DIR"), QStringLiteral("Folder of the scene files.")},
         {QStringLiteral("N"), QStringLiteral("Scene position, 1 to 10.")},
-        {QStringLiteral("FILE"), QStringLiteral("Scene file (*.dspcfg); for upgrade, the firmware image.")},
+        {QStringLiteral("FILE"), QStringLiteral("The file read or written; for upgrade, the firmware image.")},
         {QStringLiteral("WHAT"), QStringLiteral("source, volume or input-volume.")},
         {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
         {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
         {QStringLiteral("on|off"), QStringLiteral("on mutes the channel, off switches it on again.")},
+        {QStringLiteral("A"), QStringLiteral("A scene file, scene:N (a stored position) or live.")},
+        {QStringLiteral("B"), QStringLiteral("The same, compared with A.")},
+        {QStringLiteral("FILE.pdf"), QStringLiteral("The report to write (replaced when it exists).")},
     };
     for (const auto& [name, help] : kArguments) {
         if (name == arg)
@@ -126,6 +176,30 @@ QString commandHelp(const Options& options, const Command* command)
 }
 
 } // namespace
+
+bool commandDraws(const QStringList& arguments)
+{
+    const Options options;
+    QStringList valued;
+    for (const QCommandLineOption* o : {&options.model, &options.demoState, &options.demoModel, &options.demoFault,
+                                        &options.demoLatency, &options.from, &options.to, &options.points,
+                                        &options.sum, &options.scene, &options.file, &options.format}) {
+        for (const QString& name : o->names())
+            valued << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (valued.contains(arg)) {
+            ++i;
+            continue;
+        }
+        if (arg.startsWith(QLatin1Char('-')))
+            continue;
+        const Command* command = findCommand(arg);
+        return command && takesReportOptions(command);
+    }
+    return false;
+}
 
 Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* done)
 {
@@ -159,7 +233,7 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
         return Outcome::failure(ExitUsage, QStringLiteral("usage: tuvo-cli %1 %2 (see tuvo-cli %1 --help)")
                                                .arg(QLatin1String(command->name), QLatin1String(command->synopsis)));
     if (parser.isSet(options.json) && !command->takesJson)
-        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to status and response only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--json applies to %1 only").arg(commandsTaking(&Command::takesJson)));
     const bool rangeGiven = parser.isSet(options.from) || parser.isSet(options.to) || parser.isSet(options.points)
         || parser.isSet(options.sum);
     if (rangeGiven && !command->takesRange)
@@ -173,7 +247,24 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
             return range;
     }
     if (parser.isSet(options.yes) && !command->takesYes)
-        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to restore, upgrade and reset only"));
+        return Outcome::failure(ExitUsage, QStringLiteral("--yes applies to %1 only").arg(commandsTaking(&Command::takesYes)));
+    if ((parser.isSet(options.scene) || parser.isSet(options.file)) && !takesReportOptions(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--scene and --file apply to report only"));
+    if (parser.isSet(options.scene) && parser.isSet(options.file))
+        return Outcome::failure(ExitUsage, QStringLiteral("report: --scene and --file cannot be combined"));
+    if (parser.isSet(options.scene)) {
+        request->reportScene = positionArgument(parser.value(options.scene));
+        if (request->reportScene < 0)
+            return Outcome::failure(ExitUsage, QStringLiteral("--scene: \"%1\" is no position (1 to 10)").arg(parser.value(options.scene)));
+    }
+    request->reportFile = parser.value(options.file);
+    if (parser.isSet(options.format) && !takesFormat(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--format applies to export-filters and export-sweep only"));
+    if ((parser.isSet(options.crossovers) || parser.isSet(options.preamp)) && !takesImportOptions(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--crossovers and --preamp apply to import-filters only"));
+    request->format = parser.value(options.format);
+    request->crossovers = parser.isSet(options.crossovers);
+    request->preamp = parser.isSet(options.preamp);
 
     request->json = parser.isSet(options.json);
     request->assumeYes = parser.isSet(options.yes);

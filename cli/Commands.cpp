@@ -5,8 +5,9 @@ namespace {
 const Command kCommands[] = {
     {"status", "", "Show the model, firmware, input source, scenes and volumes.",
      "Prints the processor's model, firmware version text, input source, current scene, occupied\n"
-     "scene positions, the input and output volumes and the channels' mute state. With --json the\n"
-     "same as one JSON object on stdout.",
+     "scene positions, the input and output volumes, the channels' mute state and the fingerprints\n"
+     "of the live configuration and of every stored scene (each is read, about a second apiece).\n"
+     "With --json the same as one JSON object on stdout.",
      0, false, true, false, true, checkStatus, runStatus},
     {"backup", "DIR", "Save the live configuration and every occupied scene as scene files.",
      "Writes current.dspcfg (the live configuration, which has no position of its own: its header\n"
@@ -47,6 +48,40 @@ const Command kCommands[] = {
      "With --json one object: {\"channel\": \"CH1\", \"points\": [{\"hz\": 20.0, \"db\": -0.01,\n"
      "\"deg\": 3.2}, ...]}; for a sum \"channel\" is \"SUM\" and \"sum\" lists the channels.",
      -1, false, true, true, false, checkResponse, runResponse},
+    {"diff", "A B", "Show what differs between two tunes; exit 1 when they differ.",
+     "A and B are each a scene file, scene:N (the stored position N, 1-10) or live (the live\n"
+     "configuration). Prints one line per setting that differs, channel by channel, as\n"
+     "\"CH3 band 12: gain -3.0 -> -4.5 dB\"; with --json a list of them. Exits 0 when the tunes are\n"
+     "the same, 1 when they differ. The processor is connected only for scene:N and live.",
+     2, false, true, false, false, checkDiff, runDiff, diffNeedsProcessor, runDiffAlone},
+    {"report", "FILE.pdf", "Write a tune report (A4 PDF) for the customer.",
+     "Writes the live configuration (or with --scene N a stored position, with --file F a scene\n"
+     "file) as a PDF: model, firmware, date and fingerprint; a page per output channel with its\n"
+     "role, response curve, crossovers, gain, delay, phase and the bands not at 0 dB; the input\n"
+     "source, the mixing and the volumes; and every channel's curve together. In the window's\n"
+     "language. --file needs no processor.",
+     1, false, false, false, false, checkReport, runReport, reportNeedsProcessor, runReportAlone},
+    {"export-filters", "CHn FILE", "Write a channel's equaliser as a filter list.",
+     "Writes output CHn's 31 bands to FILE as the measuring program's \"Filter Settings file\"\n"
+     "(--format rew, the default) or as the PC equaliser's text (--format apo), one peaking\n"
+     "filter per band with the values the processor holds, so that import-filters gives the\n"
+     "same bands back.",
+     2, false, false, false, false, checkExportFilters, runExportFilters},
+    {"import-filters", "FILE CHn", "Write a filter list's peaking filters into a channel's equaliser.",
+     "Reads FILE (either program's filter list, decimal commas and tabs allowed) and prints what\n"
+     "became of each line: taken, changed (a value moved into the processor's range), crossover,\n"
+     "refused or ignored, with the reason. Then, after asking (unless --yes), writes the peaking\n"
+     "filters into output CHn's bands in file order and sets the bands left over to 0 dB. A\n"
+     "GraphicEQ curve is fitted onto the 31 standard bands. With --crossovers the first high- and\n"
+     "low-pass the model offers become the channel's crossover; with --preamp the list's preamp\n"
+     "is added to the channel's output gain. A list of more peaking filters than bands, or\n"
+     "without one filter the processor can play, is refused whole (exit 5).",
+     2, true, false, false, false, checkImportFilters, runImportFilters},
+    {"export-sweep", "CHn FILE", "Sweep a channel and write what the microphone heard.",
+     "Plays the frequency sweep on output CHn and writes the 400-point curve to FILE as the\n"
+     "measuring program's text export (--format txt, the default) or as FRD (--format frd):\n"
+     "comment lines naming the tool, model, channel and date, then frequency, dB and phase.",
+     2, false, false, false, false, checkExportSweep, runExportSweep},
     {"upgrade", "FILE", "Replace the processor's firmware with an image file.",
      "Checks FILE as the window does (over 16 MiB, or a scene file, is refused), asks (unless\n"
      "--yes), saves a backup of the live configuration and every stored scene in a new folder\n"

@@ -18,6 +18,10 @@ struct Command {
     bool runsOnLoader;        // also for a processor waiting in its firmware loader
     Outcome (*check)(const Request&);
     Outcome (*run)(ProcessorSession&, const Request&);
+    // A command that may do without the processor: whether this request needs it, and the
+    // run without one. Null for a command that always needs it.
+    bool (*needsProcessor)(const Request&) = nullptr;
+    Outcome (*runAlone)(const Request&) = nullptr;
 };
 
 // Every command, in the order the help lists them; null at the end.
@@ -48,6 +52,21 @@ Outcome checkUpgrade(const Request&);
 Outcome runUpgrade(ProcessorSession&, const Request&);
 Outcome checkReset(const Request&);
 Outcome runReset(ProcessorSession&, const Request&);
+Outcome checkDiff(const Request&);
+Outcome runDiff(ProcessorSession&, const Request&);
+bool diffNeedsProcessor(const Request&);
+Outcome runDiffAlone(const Request&);
+Outcome checkReport(const Request&);
+Outcome runReport(ProcessorSession&, const Request&);
+bool reportNeedsProcessor(const Request&);
+Outcome runReportAlone(const Request&);
+
+Outcome checkExportFilters(const Request&);
+Outcome runExportFilters(ProcessorSession&, const Request&);
+Outcome checkImportFilters(const Request&);
+Outcome runImportFilters(ProcessorSession&, const Request&);
+Outcome checkExportSweep(const Request&);
+Outcome runExportSweep(ProcessorSession&, const Request&);
 
 // "1" .. "10" to the position 0..9; -1 for anything else.
 int positionArgument(const QString& text);

@@ -6,6 +6,7 @@
 enum ExitCode {
     ExitOk = 0,
     ExitFailed = 1,          // anything else: a file that cannot be written, an empty position
+    ExitDifferent = 1,       // diff: the two tunes differ (an answer, not a failure)
     ExitUsage = 2,           // unknown command, missing or malformed argument
     ExitNoProcessor = 3,     // none on the bus, or present but this user may not open it
     ExitWrongModel = 4,      // a processor this tool cannot tune, or not the model asked for

@@ -20,6 +20,11 @@ struct Request {
     bool json = false;       // status: for machines
     bool assumeYes = false;  // restore: no question
     bool verbose = false;    // the link's log lines and notices on stderr
+    int reportScene = -1;    // report: the stored position 0..9 (--scene), -1 for the live one
+    QString reportFile;      // report: a scene file instead (--file)
+    QString format;          // export-filters, export-sweep: the file form (--format); empty: the first
+    bool crossovers = false; // import-filters: take the high- and low-passes the model offers
+    bool preamp = false;     // import-filters: take the preamp as an output gain change
     SessionOptions session;
     ResponseRange range;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kLiveFile = QStringLiteral("current.dspcfg");
 
 } // namespace
 
@@ -38,7 +37,7 @@ Outcome runRestore(ProcessorSession& session, const Request& request)
     int invalid = 0;
     for (const QString& name : names) {
         const QString path = QDir::toNativeSeparators(dir.filePath(name));
-        if (name == kLiveFile) {
+        if (name == scenefile::liveFileName()) {
             terminal::err(QStringLiteral("%1: the live configuration has no position; left out").arg(path));
             continue;
         }

@@ -2,11 +2,13 @@
 #include "cli/Commands.h"
 #include "cli/Names.h"
 #include "cli/ProcessorSession.h"
+#include "cli/SceneTransfer.h"
 #include "cli/Terminal.h"
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "model/DataManager.h"
+#include "model/TuneFingerprint.h"
 #include "vproc/DemoMode.h"
 
 #include <QJsonArray>
@@ -62,6 +64,26 @@ Outcome runStatus(ProcessorSession& session, const Request& request)
 {
     if (session.inLoader())
         return loaderStatus(request);
+    // The fingerprints say at a glance which tune the car carries: the live one and each
+    // stored one (read from the processor, a second or so each).
+    UCharBuffer live;
+    session.data()->readSceneData(&live, -1);
+    const QString fingerprint = tune::fingerprint(live);
+    QJsonArray scenes;
+    QStringList sceneTexts;
+    const QVector<bool> stored = session.data()->sceneStates();
+    for (int pos = 0; pos < stored.size(); ++pos) {
+        if (!stored[pos])
+            continue;
+        UCharBuffer data;
+        const Outcome read = readScene(session, pos, &data);
+        if (!read.ok())
+            return read;
+        scenes.append(QJsonObject{{QStringLiteral("position"), pos + 1},
+                                  {QStringLiteral("fingerprint"), tune::fingerprint(data)}});
+        sceneTexts << QStringLiteral("%1 %2").arg(pos + 1).arg(tune::fingerprint(data));
+    }
+
     const DataManager& dm = *session.data();
     const DSPDevice& device = *session.device();
     const QString model = QLatin1String(session.model().name);
@@ -101,6 +123,8 @@ Outcome runStatus(ProcessorSession& session, const Request& request)
             {QStringLiteral("outputVolume"), volume(dm.outVolume(), dm.isOutVolumeOn())},
             {QStringLiteral("channels"), channels},
             {QStringLiteral("demo"), demoActive()},
+            {QStringLiteral("fingerprint"), fingerprint},
+            {QStringLiteral("scenes"), scenes},
         };
         terminal::out(QString::fromUtf8(QJsonDocument(status).toJson(QJsonDocument::Indented)).trimmed());
         return Outcome::success();
@@ -116,5 +140,7 @@ Outcome runStatus(ProcessorSession& session, const Request& request)
     line("Input volume:", volumeText(dm.inVolume(), dm.isInVolumeOn()));
     line("Output volume:", volumeText(dm.outVolume(), dm.isOutVolumeOn()));
     line("Muted outputs:", muted.isEmpty() ? QStringLiteral("none") : muted.join(QLatin1Char(' ')));
+    line("Fingerprint:", fingerprint);
+    line("Stored tunes:", sceneTexts.isEmpty() ? QStringLiteral("none") : sceneTexts.join(QStringLiteral(", ")));
     return Outcome::success();
 }

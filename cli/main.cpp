@@ -9,7 +9,10 @@
 #include "device/UCharBuffer.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -17,13 +20,22 @@ constexpr int InstanceWaitMs = 500;
 
 int finish(const Outcome& outcome)
 {
-    if (!outcome.ok())
+    if (!outcome.ok() && !outcome.message.isEmpty())
         terminal::error(outcome.message);
     return outcome.code;
 }
 
 int run(const Request& request)
 {
+    const Command* command = findCommand(request.command);
+    // A command about files alone leaves the processor, and the window, alone.
+    if (command->needsProcessor && !command->needsProcessor(request)) {
+        TerminalDeviceUi ui(request.assumeYes, request.verbose);
+        setDeviceUi(&ui);
+        const int code = finish(command->runAlone(request));
+        setDeviceUi(nullptr);
+        return code;
+    }
     // The window listens on its endpoint for as long as it runs, and it holds the processor.
     if (instance::answers(instance::endpointPath(instance::serverName()), InstanceWaitMs)) {
         return finish(Outcome::failure(ExitWindowOpen, QStringLiteral("the tuvo window is open and holds the processor: "
@@ -55,7 +67,19 @@ int run(const Request& request)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Drawing a report takes Qt's painting and fonts, which need the GUI application object;
+    // it never shows a window, so it runs on the offscreen platform whatever the session has.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> application;
+    if (commandDraws(arguments)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("tuvo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TUVO_VERSION));
 

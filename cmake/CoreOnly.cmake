@@ -1,4 +1,5 @@
-# The libraries below the user interface build against Qt Core (and Network) only. This check
+# The libraries below the user interface build against Qt Core (and Network) only; the report
+# and the command-line tool may paint (Qt GUI) but build no widgets. This check
 # runs at the end of configuration and stops it when one of them links Qt GUI or Widgets, or
 # when any of its sources includes them by module path (the module's own include directory is
 # not on their path, so a plain <QWidget> already fails to compile).
@@ -27,13 +28,14 @@ function(tuvo_collect_links target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-function(tuvo_require_core_only)
+# modules: the Qt modules forbidden (a regular expression); what: how the message says it.
+function(tuvo_forbid_modules modules what)
   foreach(target ${ARGN})
     set(links "")
     tuvo_collect_links(${target} links)
     foreach(link ${links})
-      if(link MATCHES "^Qt[0-9]*::(Gui|Widgets|OpenGL|OpenGLWidgets|Svg|SvgWidgets|Quick|Qml)$")
-        message(FATAL_ERROR "${target} must build without the user interface but links ${link}")
+      if(link MATCHES "^Qt[0-9]*::(${modules})$")
+        message(FATAL_ERROR "${target} must build ${what} but links ${link}")
       endif()
     endforeach()
     get_target_property(sources ${target} SOURCES)
@@ -45,10 +47,19 @@ function(tuvo_require_core_only)
       if(NOT EXISTS ${source})
         continue()
       endif()
-      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt(Gui|Widgets)/")
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt(${modules})/")
       if(includes)
-        message(FATAL_ERROR "${target} must build without the user interface but ${source} has: ${includes}")
+        message(FATAL_ERROR "${target} must build ${what} but ${source} has: ${includes}")
       endif()
     endforeach()
   endforeach()
+endfunction()
+
+function(tuvo_require_core_only)
+  tuvo_forbid_modules("Gui|Widgets|OpenGL|OpenGLWidgets|Svg|SvgWidgets|Quick|Qml" "without the user interface" ${ARGN})
+endfunction()
+
+# Painting (Qt GUI) is allowed, windows are not: the tune report and the command-line tool.
+function(tuvo_require_no_widgets)
+  tuvo_forbid_modules("Widgets|OpenGLWidgets|SvgWidgets|Quick|Qml" "without widgets" ${ARGN})
 endfunction()

@@ -244,6 +244,8 @@ private:
     bool sendImage(UpgradeRun& run);
     bool verifyImage(UpgradeRun& run);
     bool finishUpgrade(UpgradeRun& run);
+    // One of those steps by its name.
+    bool runUpgradeStep(UpgradeStep step, UpgradeRun& run);
     // Tells the image size and restarts the watchdog: the image transfer is next.
     void announceImage(const UpgradeRun& run);
     // The result and closing messages and the quiet period; whether the processor holds the image.

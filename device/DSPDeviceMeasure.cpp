@@ -24,7 +24,6 @@ constexpr int SweepBatch = 10;            // points per answer
 constexpr int SpeakerReadTimeoutMs = 1000;
 constexpr int SpeakerBetweenReadsMs = 500;
 constexpr int CompleteNoticeMs = 1000;
-constexpr double SpeedOfSoundMps = 340.0;
 constexpr double NoSpeakerPhase = 0.02;   // a raw phase this small means no speaker answered
 constexpr float SweepFloorDb = -100.0f;
 constexpr float SweepCeilingDb = 0.0f;
@@ -226,7 +225,6 @@ bool DSPDevice::startSpeakerTest(double level)
         SpeakerReading& s = m_speakers[i];
         if (std::fabs(raw) > NoSpeakerPhase && std::isfinite(distance)) {
             s.distanceM = distance;
-            s.delayMs = distance * 1000.0 / SpeedOfSoundMps;
             s.phaseDeg = raw > 0.0 ? 180.0 : 0.0;
         } else {
             s = SpeakerReading();

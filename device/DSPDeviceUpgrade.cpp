@@ -111,7 +111,7 @@ bool DSPDevice::backupBeforeErase()
     // The live configuration is stored in no position: it goes out as position 0, as a saved
     // scene file of it would.
     bool ok = !folder.isEmpty()
-        && scenefile::write(QDir(folder).filePath(QStringLiteral("current.dspcfg")), m_params->sceneBytes(), 0,
+        && scenefile::write(QDir(folder).filePath(scenefile::liveFileName()), m_params->sceneBytes(), 0,
                             m_inputCount, m_outputCount);
     for (int pos = 0; ok && pos < DspConfig::SceneCount; ++pos) {
         if (!m_params->isSceneOccupied(pos))
@@ -231,20 +231,35 @@ bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
 
     // The steps after the enter step, in their order; each ends with its own checks, and the
     // first that fails ends the sequence.
-    using Step = bool (DSPDevice::*)(UpgradeRun&);
-    static const Step steps[] = {&DSPDevice::waitLoaderReady, &DSPDevice::sendImage, &DSPDevice::verifyImage,
-                                 &DSPDevice::finishUpgrade};
     UpgradeRun run{image, image.summary()};
     // Entered after the ready wait, the image's size is told here.
     if (first == UpgradeStep::Image)
         announceImage(run);
     bool allDone = true;
-    for (int step = qMax(0, int(first) - 1); step < int(std::size(steps)) && allDone; ++step) {
-        allDone = (this->*steps[step])(run);
+    for (int step = qMax(int(UpgradeStep::ReadyWait), int(first)); step <= int(UpgradeStep::Finish) && allDone;
+         ++step) {
+        allDone = runUpgradeStep(UpgradeStep(step), run);
         if (!self)
             return false;
     }
     return endUpgrade(run, allDone);
+}
+
+bool DSPDevice::runUpgradeStep(UpgradeStep step, UpgradeRun& run)
+{
+    switch (step) {
+    case UpgradeStep::ReadyWait:
+        return waitLoaderReady(run);
+    case UpgradeStep::Image:
+        return sendImage(run);
+    case UpgradeStep::Verify:
+        return verifyImage(run);
+    case UpgradeStep::Finish:
+        return finishUpgrade(run);
+    case UpgradeStep::Enter:
+        break;
+    }
+    return false;
 }
 
 bool DSPDevice::enterLoader()
@@ -257,15 +272,16 @@ bool DSPDevice::enterLoader()
         return false;
 
     notice(tr("Reset device ..."), false);
-    // From here on the processor may be in its loader whatever the answer says.
-    if (isConnected())
-        m_upgradeStarted = true;
     if (!execCommand(CmdEnterUpgrade, nullptr, 0)) {
         if (self)
             notice(tr("Reset DSP failed !"), true);
         return false;
     }
-    return bool(self);
+    if (!self)
+        return false;
+    // The processor has taken the order: from here on it may be in its loader.
+    m_upgradeStarted = true;
+    return true;
 }
 
 bool DSPDevice::waitLoaderReady(UpgradeRun& run)

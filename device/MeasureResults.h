@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+#include <cmath>
+
 // What the measurements leave behind, per output channel.
 
 // A frequency sweep's curve: 400 points in dB, how many of them the display may draw, and
@@ -13,9 +15,19 @@ struct SweepCurve {
     QVector<double> points = QVector<double>(PointCount, Unmeasured);
     int shown = 0;
     int received = 0;
+
+    // The frequency the processor plays at point 0..399: 20 Hz to 20 kHz, evenly spaced in
+    // octaves.
+    static double frequency(int index)
+    {
+        const int i = index < 0 ? 0 : index >= PointCount ? PointCount - 1 : index;
+        return 20.0 * std::pow(1000.0, i / double(PointCount - 1));
+    }
 };
 
-// The delay and phase test's finding for one speaker: all zero when none answered.
+// The delay and phase test's finding for one speaker: all zero when none answered. The
+// processor reports the distance; the delay is the time sound takes over it, which the
+// parameter facade fills in with the model's speed of sound.
 struct SpeakerReading {
     double delayMs = 0.0;
     double phaseDeg = 0.0;   // 0 or 180

@@ -111,6 +111,16 @@ const ProcessorModel* processorModelForCounts(int inputs, int outputs)
     });
 }
 
+std::vector<const ProcessorModel*> processorModelsForCounts(int inputs, int outputs)
+{
+    std::vector<const ProcessorModel*> models;
+    for (const ProcessorModel& model : kModels) {
+        if (model.isSelectable() && model.isNamed() && model.inputs == inputs && model.outputs == outputs)
+            models.push_back(&model);
+    }
+    return models;
+}
+
 const ProcessorModel* processorModelAtPosition(int position)
 {
     if (position < 0)
@@ -142,3 +152,12 @@ bool isFamilyVersionText(QStringView versionText)
     }
     return false;
 }
+
+// Stepping through the slopes of a model without the odd orders skips them, and stops at off
+// and at the steepest.
+constexpr ProcessorModel EvenSlopeProbe{"", 0, -1, 0, 0, -1, EvenSlopes, ButterworthOnly, 0, nullptr};
+static_assert(EvenSlopeProbe.steppedOrder(0, 1) == 2 && EvenSlopeProbe.steppedOrder(4, 2) == 8
+                  && EvenSlopeProbe.steppedOrder(8, 1) == 8 && EvenSlopeProbe.steppedOrder(2, -1) == 0
+                  && EvenSlopeProbe.steppedOrder(1, -1) == 0 && EvenSlopeProbe.steppedOrder(1, 1) == 2
+                  && EvenSlopeProbe.steppedOrder(6, -5) == 0,
+              "stepping through offered slopes");

@@ -49,6 +49,27 @@ struct ProcessorModel {
     }
 
     constexpr bool offersSlope(int order) const { return order >= 1 && order <= 8 && (slopes >> (order - 1)) & 1; }
+    // The filter order `steps` offered slopes steeper (negative: shallower) than `order`,
+    // where 0 (off) sits below the shallowest; it stops at off and at the steepest offered.
+    constexpr int steppedOrder(int order, int steps) const
+    {
+        int now = order < 0 ? 0 : order > 8 ? 8 : order;
+        for (; steps > 0; --steps) {
+            int next = now + 1;
+            while (next <= 8 && !offersSlope(next))
+                ++next;
+            if (next > 8)
+                break;
+            now = next;
+        }
+        for (; steps < 0; ++steps) {
+            int next = now - 1;
+            while (next >= 1 && !offersSlope(next))
+                --next;
+            now = next < 1 ? 0 : next;
+        }
+        return now;
+    }
     constexpr bool offersFamily(int family) const { return family >= 0 && family <= 2 && (families >> family) & 1; }
 };
 
@@ -59,6 +80,9 @@ const ProcessorModel* processorModel(int type);
 const ProcessorModel* processorModelForWord(quint32 modelWord);
 // The first selectable model with these channel counts; null when none has them.
 const ProcessorModel* processorModelForCounts(int inputs, int outputs);
+// Every selectable model with these channel counts, by type: a scene file names only its
+// counts, which two models may share.
+std::vector<const ProcessorModel*> processorModelsForCounts(int inputs, int outputs);
 // The model offered at a picture of the model choice (0-based); null where none is offered.
 const ProcessorModel* processorModelAtPosition(int position);
 // The model name the version text shows for an identity code: the family name for a code

@@ -1,5 +1,7 @@
 #include "device/SceneFile.h"
 
+#include "device/DspConfigLayout.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -22,6 +24,26 @@ Entry parse(const QByteArray& bytes, int inputCount, int outputCount)
     entry.position = head.position;
     entry.data = UCharBuffer(data, data + DataSize);
     return entry;
+}
+
+bool headerCounts(const QByteArray& bytes, int* inputCount, int* outputCount)
+{
+    if (bytes.size() < FileSize)
+        return false;
+    Header head;
+    std::memcpy(&head, bytes.constData(), sizeof head);
+    if (head.reserved != 0 || head.format != FormatWord || head.dataLength != quint32(DataSize)
+        || head.inputCount > quint32(layout::InputSlots) || head.outputCount > quint32(layout::MaxOutputs))
+        return false;
+    *inputCount = int(head.inputCount);
+    *outputCount = int(head.outputCount);
+    return true;
+}
+
+bool readCounts(const QString& path, int* inputCount, int* outputCount)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && headerCounts(file.read(FileSize), inputCount, outputCount);
 }
 
 Entry read(const QString& path, int inputCount, int outputCount)

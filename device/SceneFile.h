@@ -45,6 +45,14 @@ struct Entry {
 // The header position is taken as it stands; bytes after the first FileSize are ignored.
 Entry parse(const QByteArray& bytes, int inputCount, int outputCount);
 
+// The channel counts the header of a scene file names, whatever model they are for: false
+// when the bytes are no scene file at all (too short, or the format, reserved word or data
+// length wrong, or counts beyond the block's room). The counts are not checked against any model.
+bool headerCounts(const QByteArray& bytes, int* inputCount, int* outputCount);
+
+// The same for a file on disk; false also when it cannot be read.
+bool readCounts(const QString& path, int* inputCount, int* outputCount);
+
 // Reads at most FileSize + 1 bytes of the file, whatever its size, and parses them.
 Entry read(const QString& path, int inputCount, int outputCount);
 
@@ -55,5 +63,12 @@ QByteArray compose(const UCharBuffer& data, int position, int inputCount, int ou
 // temporary file beside it, which replaces the target only once all of them are written and
 // flushed. False (target untouched) when the data is not a whole scene or any step fails.
 bool write(const QString& path, const UCharBuffer& data, int position, int inputCount, int outputCount);
+
+// The name a backup gives the live configuration. Its header says position 0, as any saved
+// scene of it would, but it belongs to no position: whole-scene loads leave it out.
+inline QString liveFileName()
+{
+    return QStringLiteral("current.dspcfg");
+}
 
 } // namespace scenefile

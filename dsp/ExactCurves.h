@@ -4,6 +4,7 @@
 #include "dsp/ExactResponse.h"
 #include "dsp/PlotGeometry.h"
 
+#include <deque>
 #include <vector>
 
 namespace response {
@@ -38,7 +39,7 @@ public:
     };
     void sumRows(const std::vector<Source>& sources, std::vector<double>* rows);
 
-    // The row of a magnitude in dB (floored, so silence stays on the page's scale).
+    // The row of a magnitude in dB (floored, so silence stays a number).
     double rowOfDb(double dB) const;
 
 private:
@@ -46,7 +47,9 @@ private:
         Element value;
         bool known = false;       // value was seen and power is valid for it
         bool identity = true;
-        std::vector<double> power;             // |H|^2 per column
+        // |H|^2 per column, computed in double and kept in single precision (a few millionths
+        // of a decibel), which halves what combining a channel reads.
+        std::vector<float> power;
         bool complexKnown = false;
         std::vector<dsp::Complex> response;    // H per column, while the sum asks for it
     };
@@ -54,6 +57,12 @@ private:
         ElementCache elements[ElementCount];
         bool rowsKnown = false;
         std::vector<double> rows;
+        // What changed since the rows were combined: -1 nothing, an element, or -2 several.
+        int changed = -2;
+        // During a drag one element changes again and again: the product of all the others
+        // is kept, so combining the channel is one pass instead of one per element.
+        int restElement = -1;
+        std::vector<double> rest;
         bool responseKnown = false;
         std::vector<dsp::Complex> response;
     };
@@ -63,12 +72,15 @@ private:
     void update(Slot& s, const Elements& elements);
     void computePower(ElementCache& c, int element);
     void computeResponse(ElementCache& c, int element);
+    // rows[i] = the row of 10 log10(power[i]), for every column.
+    void powerToRows(const double* power, double* rows) const;
 
     Geometry m_g;
     std::vector<double> m_hz;
     std::vector<double> m_sin2;                  // sin^2(w / 2) per column
+    std::vector<double> m_product;               // a channel's |H|^2 while it is combined
     std::vector<dsp::Complex> m_z1, m_z2;        // e^(-j w), e^(-2 j w) per column
-    std::vector<Slot> m_slots;
+    std::deque<Slot> m_slots;   // a deque: a new slot leaves the others' rows where they are
 };
 
 } // namespace response

@@ -30,9 +30,8 @@ QString withDecimalPoints(const QString& line)
     return s;
 }
 
-std::optional<double> field(const QString& line, const QString& pattern)
+std::optional<double> field(const QString& line, const QRegularExpression& re)
 {
-    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -45,22 +44,31 @@ std::optional<double> field(const QString& line, const QString& pattern)
     return v;
 }
 
+QRegularExpression pattern(const QString& head, const QString& tail = QString())
+{
+    return QRegularExpression(head + Number + tail, QRegularExpression::CaseInsensitiveOption);
+}
+
 std::optional<double> centre(const QString& line)
 {
-    return field(line, QStringLiteral("\\bFc\\s*") + Number + QStringLiteral("\\s*(kHz|Hz)?"));
+    static const QRegularExpression re = pattern(QStringLiteral("\\bFc\\s*"), QStringLiteral("\\s*(kHz|Hz)?"));
+    return field(line, re);
 }
 
 std::optional<double> gain(const QString& line)
 {
-    return field(line, QStringLiteral("\\bGain\\s*") + Number);
+    static const QRegularExpression re = pattern(QStringLiteral("\\bGain\\s*"));
+    return field(line, re);
 }
 
 // Q, or a bandwidth in octaves turned into Q.
 std::optional<double> quality(const QString& line)
 {
-    if (auto q = field(line, QStringLiteral("\\bQ\\s*") + Number))
+    static const QRegularExpression qField = pattern(QStringLiteral("\\bQ\\s*"));
+    static const QRegularExpression bwField = pattern(QStringLiteral("\\bBW\\s*Oct\\s*"));
+    if (auto q = field(line, qField))
         return q;
-    if (auto bw = field(line, QStringLiteral("\\bBW\\s*Oct\\s*") + Number)) {
+    if (auto bw = field(line, bwField)) {
         if (*bw <= 0.0 || *bw > 10.0)
             return std::nullopt;
         const double p = std::pow(2.0, *bw);

@@ -159,8 +159,13 @@ void CrossOverBox::doBtnClicked()
         return;
     const bool hp = button == m_pHpBtn || button == m_pBpBtn;
     const bool lp = button == m_pLpBtn || button == m_pBpBtn;
-    dm->setBandOrder(HighPassBand, hp ? 1.0 : 0.0);
-    dm->setBandOrder(LowPassBand, lp ? 1.0 : 0.0);
+    // A filter starts at the shallowest slope the model offers.
+    const double start = dm->model().lowestOrder();
+    // Both filters are one action: a tweeter's question covers it whole.
+    dm->protectTweeters([&] {
+        dm->setBandOrder(HighPassBand, hp ? start : 0.0);
+        dm->setBandOrder(LowPassBand, lp ? start : 0.0);
+    });
 }
 
 void CrossOverBox::doEqModeChanged(int index)

@@ -12,7 +12,8 @@ class QLabel;
 class QPushButton;
 
 // Chooses which crossover filters of the edited channels are on (high-pass, low-pass, both or
-// none) and the filter family of each. Switching a filter on starts it at 6 dB/oct; its slope
+// none) and the filter family of each. Switching a filter on starts it at the shallowest slope
+// the model offers (6 dB/oct, or 12 on a model without the odd orders); its slope
 // and corner are tuned in the frequency boxes. Keeps the crossover snapshots of the channel
 // mementos when the memento manager asks.
 class CrossOverBox : public QFrame

@@ -24,6 +24,19 @@ double rowAt(const Curve& c, double column)
     return c.rows[i0] * (1.0 - t) + c.rows[i0 + 1] * t;
 }
 
+// The working storage, kept from one call to the next: the display repaints on every drag
+// move, and handing these back to the system each time costs more than filling them.
+struct Scratch {
+    std::vector<int> runStart, runCount, eventsAt, eventColumn, fillPos;
+    std::vector<QRgb> runColor, eventColor, current;
+};
+
+Scratch& scratch()
+{
+    static thread_local Scratch s;
+    return s;
+}
+
 QRgb toPixel(const Premultiplied& p)
 {
     const auto channel = [](float v) { return int(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -54,9 +67,13 @@ void build(QImage* layer, const QRect& area, double dpr, const std::vector<Curve
 
     // Per column: where each run starts and its colour, at most one run per curve.
     const size_t maxRuns = size_t(n);
-    std::vector<int> runStart(size_t(width) * maxRuns);
-    std::vector<QRgb> runColor(size_t(width) * maxRuns);
-    std::vector<int> runCount(size_t(width), 0);
+    Scratch& work = scratch();
+    std::vector<int>& runStart = work.runStart;
+    std::vector<QRgb>& runColor = work.runColor;
+    std::vector<int>& runCount = work.runCount;
+    runStart.assign(size_t(width) * maxRuns, 0);
+    runColor.assign(size_t(width) * maxRuns, 0);
+    runCount.assign(size_t(width), 0);
 
     std::vector<int> start(static_cast<size_t>(n));
     std::vector<int> order(static_cast<size_t>(n));
@@ -130,15 +147,19 @@ void build(QImage* layer, const QRect& area, double dpr, const std::vector<Curve
 
     // Row by row: a row is the row above it where no run starts, so keep one row of colours,
     // change it where runs start and copy it into the picture.
-    std::vector<int> eventsAt(size_t(height) + 1, 0);
+    std::vector<int>& eventsAt = work.eventsAt;
+    eventsAt.assign(size_t(height) + 1, 0);
     for (int x = 0; x < width; ++x)
         for (int k = 0; k < runCount[size_t(x)]; ++k)
             ++eventsAt[size_t(runStart[size_t(x) * maxRuns + size_t(k)]) + 1];
     for (int y = 0; y < height; ++y)
         eventsAt[size_t(y) + 1] += eventsAt[size_t(y)];
-    std::vector<int> eventColumn(static_cast<size_t>(eventsAt[size_t(height)]));
-    std::vector<QRgb> eventColor(eventColumn.size());
-    std::vector<int> fillPos(eventsAt.begin(), eventsAt.end() - 1);
+    std::vector<int>& eventColumn = work.eventColumn;
+    std::vector<QRgb>& eventColor = work.eventColor;
+    std::vector<int>& fillPos = work.fillPos;
+    eventColumn.assign(static_cast<size_t>(eventsAt[size_t(height)]), 0);
+    eventColor.assign(eventColumn.size(), 0);
+    fillPos.assign(eventsAt.begin(), eventsAt.end() - 1);
     for (int x = 0; x < width; ++x) {
         for (int k = 0; k < runCount[size_t(x)]; ++k) {
             const size_t i = size_t(x) * maxRuns + size_t(k);
@@ -147,7 +168,8 @@ void build(QImage* layer, const QRect& area, double dpr, const std::vector<Curve
             eventColor[size_t(at)] = runColor[i];
         }
     }
-    std::vector<QRgb> current(size_t(width), 0);
+    std::vector<QRgb>& current = work.current;
+    current.assign(size_t(width), 0);
     uchar* bits = layer->bits();   // one detach for the whole picture
     const qsizetype stride = layer->bytesPerLine();
     for (int y = 0; y < height; ++y) {

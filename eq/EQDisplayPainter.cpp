@@ -20,6 +20,10 @@ const QColor PlotBackground(0, 0, 0, 30);
 const QColor GridColor(255, 255, 255, 100);
 const QColor ScaleColor(Qt::black);
 const QColor ReadoutBacking(255, 255, 255, 230);
+// The acoustic sum: no channel's colour, drawn over them with a dark edge so it reads on the
+// light plot and over any fill.
+const QColor SumColor(Qt::white);
+const QColor SumEdge(0, 0, 0, 150);
 constexpr int FillAlpha = 30;
 constexpr int DbStep = 5;
 // Any row far enough below the top that a band box above its marker lies fully inside.
@@ -68,9 +72,11 @@ QRect EQDisplayPainter::plotClip() const
     return QRect(x20, m_top, t(m_g.curveRight - m_g.x20), m_bottom - m_top + 1);
 }
 
-void EQDisplayPainter::paint(const QVector<Channel>& channels)
+void EQDisplayPainter::paint(const QVector<Channel>& channels, const Options& options)
 {
     prepareCache();
+    m_cache->m_curves.setGeometry(m_g);
+    m_cache->m_curves.setExact(options.exact);
     m_p->save();
     m_p->setFont(m_font);
     m_p->drawImage(QPoint(0, 0), m_cache->m_scales);
@@ -79,7 +85,7 @@ void EQDisplayPainter::paint(const QVector<Channel>& channels)
     // band markers, then the high- and low-pass tags, last the readout. So no curve covers a
     // marker, no band box a filter tag, and nothing the selected element's numbers.
     m_p->setRenderHint(QPainter::Antialiasing, true);
-    drawCurves(channels);
+    drawCurves(channels, options.sum);
     for (const Channel& c : channels)
         drawMarkers(c, false);
     for (const Channel& c : channels)
@@ -280,17 +286,17 @@ void EQDisplayPainter::drawRing(QPainter& p, const QPoint& marker, const QColor&
 
 // ---- per repaint ----
 
-void EQDisplayPainter::drawCurves(const QVector<Channel>& channels)
+void EQDisplayPainter::drawCurves(const QVector<Channel>& channels, bool sum)
 {
     const int n = int(channels.size());
-    auto& rows = m_cache->m_rows;
-    rows.resize(size_t(n));
+    DisplayCurves& curves = m_cache->m_curves;
+    std::vector<const std::vector<double>*> rows(static_cast<size_t>(n));
     std::vector<curvefill::Curve> fills;
     for (int i = 0; i < n; ++i) {
-        response::combinedRows(m_g, channels[i].elements, &rows[size_t(i)]);
+        rows[size_t(i)] = &curves.channelRows(channels[i].index, channels[i].elements);
         QColor fill = channelColor(channels[i].index);
         fill.setAlpha(FillAlpha);
-        fills.push_back({fill, rows[size_t(i)].data(), m_g.curveLeft, int(rows[size_t(i)].size())});
+        fills.push_back({fill, rows[size_t(i)]->data(), m_g.curveLeft, int(rows[size_t(i)]->size())});
     }
 
     const QRect clip = plotClip();
@@ -304,17 +310,72 @@ void EQDisplayPainter::drawCurves(const QVector<Channel>& channels)
         const QColor color = channelColor(channels[i].index);
         m_p->setPen(QPen(color, 1));
         m_p->drawLine(QPointF(m_g.curveLeft, m_g.zeroRow), QPointF(m_g.gridRight, m_g.zeroRow));
-        const std::vector<double>& r = rows[size_t(i)];
+        const std::vector<double>& r = *rows[size_t(i)];
         if (r.empty())
             continue;
         outline.resize(int(r.size()) + 2);
         outline[0] = QPointF(m_g.curveLeft, m_bottom);
         for (int k = 0; k < int(r.size()); ++k)
-            outline[k + 1] = QPointF(m_g.curveLeft + k, r[size_t(k)]);
+            outline[k + 1] = QPointF(m_g.curveLeft + k, curveRow(r[size_t(k)]));
         outline[int(r.size()) + 1] = QPointF(m_g.curveRight, m_bottom);
-        m_p->drawPolyline(outline);
+        stroke(outline);
     }
+    if (sum && n > 0)
+        drawSum(channels);
     m_p->setClipping(false);
+}
+
+void EQDisplayPainter::drawSum(const QVector<Channel>& channels)
+{
+    std::vector<response::ExactCurves::Source> sources;
+    for (const Channel& c : channels)
+        sources.push_back({c.index, &c.elements, c.stage});
+    const std::vector<double>& r = m_cache->m_curves.sumRows(sources);
+    QPolygonF line(int(r.size()));
+    for (int k = 0; k < int(r.size()); ++k)
+        line[k] = QPointF(m_g.curveLeft + k, curveRow(r[size_t(k)]));
+    const double width = std::max(1.5, 2.0 * m_r.rm);
+    m_p->setPen(QPen(SumEdge, width + 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    stroke(line);
+    m_p->setPen(QPen(SumColor, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    stroke(line);
+}
+
+void EQDisplayPainter::stroke(const QPolygonF& line)
+{
+    if (!m_cache->m_curves.isExact()) {
+        m_p->drawPolyline(line);
+        return;
+    }
+    // An exact curve spends long stretches in a stop band far under the plot: only the runs of
+    // segments that touch the plot are given to the painter.
+    const auto visible = [&](int k) {
+        const double a = line[k].y(), b = line[k + 1].y();
+        return std::min(a, b) <= m_bottom + 1 && std::max(a, b) >= m_top - 1;
+    };
+    int start = -1;
+    for (int k = 0; k + 1 < line.size(); ++k) {
+        if (visible(k)) {
+            if (start < 0)
+                start = k;
+            continue;
+        }
+        if (start >= 0)
+            m_p->drawPolyline(line.constData() + start, k - start + 1);
+        start = -1;
+    }
+    if (start >= 0)
+        m_p->drawPolyline(line.constData() + start, int(line.size()) - start);
+}
+
+double EQDisplayPainter::curveRow(double row) const
+{
+    // Far outside the plot a curve only needs to leave it: keeps the painter's numbers small
+    // for an exact stop band hundreds of decibels deep. The classic shapes are drawn as ever.
+    if (!m_cache->m_curves.isExact())
+        return row;
+    const double reach = m_bottom - m_top;
+    return std::clamp(row, m_top - reach, m_bottom + reach);
 }
 
 void EQDisplayPainter::drawMarkers(const Channel& c, bool filters)
@@ -348,16 +409,16 @@ void EQDisplayPainter::drawSelection(const Channel& c, int element, const QPoint
     m_p->drawEllipse(QPointF(marker), radius, radius);
 
     // The element's own shape, under the plot clip.
-    const Element& e = c.elements[size_t(element)];
+    bool closed = false;
+    QPolygonF shape = m_cache->m_curves.elementCurve(c.index, c.elements, element, &closed);
+    for (QPointF& point : shape)
+        point.setY(curveRow(point.y()));
     m_p->setClipRect(plotClip());
     m_p->setPen(QPen(color, 1));
-    if (filter) {
-        m_p->drawPolyline(response::filterCurve(m_g, e, element));
-    } else {
-        const QPolygonF shape = response::bandCurve(m_g, e);
-        if (!shape.isEmpty())
-            m_p->drawPolygon(shape);
-    }
+    if (closed && !shape.isEmpty())
+        m_p->drawPolygon(shape);
+    else if (!shape.isEmpty())
+        stroke(shape);
     m_p->setClipping(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/ExactResponse.h"
+#include "eq/DisplayCurves.h"
 #include "eq/EQDisplayMarkers.h"
 #include "eq/ResponseMath.h"
 #include "eq/Sprite.h"
@@ -16,8 +18,9 @@
 class QPainter;
 
 // Draws the EQ display for one repaint: the dB grid and both scales, every shown channel's
-// combined curve with its fill, its markers, the selected element's circle and own shape, and
-// last the selected element's readout. Knows no widget and no facade: the display hands it the
+// combined curve with its fill, the acoustic sum of the shown channels when asked for, the
+// markers, the selected element's circle and own shape, and last the selected element's
+// readout. Knows no widget and no facade: the display hands it the
 // geometry, the ratios and the channels' elements.
 class EQDisplayPainter
 {
@@ -26,12 +29,19 @@ public:
     struct Channel {
         int index = 0;                          // 0-based; gives the colour
         response::Elements elements;
+        dsp::OutputStage stage;                 // for the sum
         int selectedElement = -1;               // 0..32 when this channel holds the selection
     };
 
-    // Pictures kept from one repaint to the next: the scales with the grid and the markers.
-    // Redrawn when the size, the pixel ratio, the window ratios, the font or the language
-    // change. One per display.
+    // How the curves are drawn: exact or classic, and whether the sum is drawn.
+    struct Options {
+        bool exact = true;
+        bool sum = false;
+    };
+
+    // Pictures kept from one repaint to the next: the scales with the grid and the markers,
+    // redrawn when the size, the pixel ratio, the window ratios, the font or the language
+    // change; and the exact curves, recomputed for the elements that changed. One per display.
     class Cache
     {
     public:
@@ -46,7 +56,7 @@ public:
         Sprite m_tags[2];
         QHash<QRgb, Sprite> m_rings;
         QImage m_fill;
-        std::vector<std::vector<double>> m_rows;
+        DisplayCurves m_curves;
     };
 
     // Label frequencies carry a number under their tick; the others only a short tick.
@@ -56,7 +66,7 @@ public:
     EQDisplayPainter(QPainter* painter, const response::Geometry& g, const eqdisplay::Ratios& r,
                      const QFont& font, const QSize& size, Cache* cache);
 
-    void paint(const QVector<Channel>& channels);
+    void paint(const QVector<Channel>& channels, const Options& options);
 
 private:
     void prepareCache();
@@ -77,7 +87,12 @@ private:
     const Sprite& ring(const QColor& color);
 
     // Per repaint.
-    void drawCurves(const QVector<Channel>& channels);
+    void drawCurves(const QVector<Channel>& channels, bool sum);
+    void drawSum(const QVector<Channel>& channels);
+    // A curve row as drawn: far outside the plot, just outside it.
+    double curveRow(double row) const;
+    // Strokes a curve with the current pen: exact curves only where they cross the plot.
+    void stroke(const QPolygonF& line);
     // The band markers, or the high- and low-pass markers with their tags.
     void drawMarkers(const Channel& c, bool filters);
     void drawSelection(const Channel& c, int element, const QPoint& marker);

@@ -1,10 +1,12 @@
 #include "eq/EQDisplayPanel.h"
 
 #include "widgets/ScaleService.h"
-#include "eq/ChannelResponse.h"
 #include "eq/EQDisplayPainter.h"
+#include "model/ChannelFilters.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
+#include "widgets/ValueStep.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -17,8 +19,9 @@
 namespace {
 
 constexpr int WheelNotch = 120;
-constexpr double SlopeStep = 6.0;   // dB/oct per notch
+constexpr double SlopeStep = 6.0;   // dB/oct per filter order
 constexpr double QStep = 0.1;
+constexpr double GainStep = 0.1;    // as the band editor shows a gain
 
 int outputCount()
 {
@@ -35,9 +38,28 @@ EQDisplayPanel::EQDisplayPanel(QWidget* parent)
     setObjectName(QStringLiteral("m_pEQDispPanel"));
     m_ratios = eqdisplay::Ratios::current();
     updateGeometryTable();
-    if (DataManager* dm = DataManager::instance())
+    if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::eqParamChanged, this, &EQDisplayPanel::syncDisplay);
+        // Output gain, mute, delay and phase edits announce nothing else; the sum shows them.
+        connect(dm, &DataManager::edited, this, [this] {
+            if (m_sum)
+                update();
+        });
+    }
+    if (ConfigManger* config = ConfigManger::instance()) {
+        m_exact = config->curveSetting() == ConfigManger::ExactCurve;
+        connect(config, &ConfigManger::curveSettingChanged, this,
+                [this](int curve) { setExact(curve == ConfigManger::ExactCurve); });
+    }
+    retranslate();
     syncDisplay();
+}
+
+void EQDisplayPanel::retranslate()
+{
+    setToolTip(tr("Drag a marker to move it: Shift moves it a tenth as fast, Ctrl keeps it to the "
+                  "first direction moved (frequency only or gain only).\nAfter a click, the wheel "
+                  "changes the band's Q or the filter's slope."));
 }
 
 bool EQDisplayPanel::isShown(int chn) const
@@ -75,6 +97,22 @@ void EQDisplayPanel::setSwitchesState(QVector<bool> states)
     syncDisplay();
 }
 
+void EQDisplayPanel::setSumShown(bool shown)
+{
+    if (shown == m_sum)
+        return;
+    m_sum = shown;
+    update();
+}
+
+void EQDisplayPanel::setExact(bool exact)
+{
+    if (exact == m_exact)
+        return;
+    m_exact = exact;
+    update();
+}
+
 void EQDisplayPanel::resizeContents()
 {
     m_ratios = eqdisplay::Ratios::current();
@@ -107,6 +145,7 @@ void EQDisplayPanel::changeEvent(QEvent* event)
 {
     // The panel sets no texts of its own; what it draws is translated at every repaint.
     if (event->type() == QEvent::LanguageChange) {
+        retranslate();
         update();
         return;
     }
@@ -124,12 +163,16 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
             continue;
         EQDisplayPainter::Channel view;
         view.index = i;
-        view.elements = response::channelElements(*c);
+        view.elements = channelfilters::elements(*c);
+        view.stage = channelfilters::outputStage(*c);
         view.selectedElement = i == m_selChannel ? m_selElement : -1;
         channels.append(view);
     }
+    EQDisplayPainter::Options options;
+    options.exact = m_exact;
+    options.sum = m_sum;
     QPainter p(this);
-    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size(), &m_cache).paint(channels);
+    EQDisplayPainter(&p, m_geometry, m_ratios, font(), size(), &m_cache).paint(channels, options);
 }
 
 // ---- editing ----
@@ -137,6 +180,7 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
 void EQDisplayPanel::mousePressEvent(QMouseEvent* event)
 {
     m_dragging = true;
+    m_drag.start(event->position());
     const int oldChannel = m_selChannel;
     const int oldElement = m_selElement;
     m_selChannel = -1;
@@ -147,7 +191,7 @@ void EQDisplayPanel::mousePressEvent(QMouseEvent* event)
         const OutputChannel* c = channel(i);
         if (!c || !isShown(i) || !isEdited(i))
             continue;
-        const response::Elements elements = response::channelElements(*c);
+        const response::Elements elements = channelfilters::elements(*c);
         for (int j = 0; j < response::ElementCount; ++j) {
             if (eqdisplay::hitsMarker(m_geometry, m_ratios, elements[size_t(j)], j, pos)) {
                 // A later channel with a hit takes the selection.
@@ -170,13 +214,21 @@ void EQDisplayPanel::mouseMoveEvent(QMouseEvent* event)
         QFrame::mouseMoveEvent(event);
         return;
     }
-    const QPointF pos = event->position();
-    const int f = std::clamp(m_geometry.frequencyAt(pos.x()), int(DataManager::freqMin), int(DataManager::freqMax));
+    const QPointF pos = m_drag.move(event->position(), event->modifiers());
+    const DragPath::Axis locked = m_drag.lockedAxis(event->modifiers());
+    const int f = locked == DragPath::Vertical
+        ? e.frequency
+        : std::clamp(m_geometry.frequencyAt(pos.x()), int(DataManager::freqMin), int(DataManager::freqMax));
     if (eqdisplay::isFilter(m_selElement)) {
-        dm->setBandFrequency(m_selElement, f);
+        if (locked != DragPath::Vertical)
+            dm->setBandFrequency(m_selElement, f);
     } else {
-        const double g = std::clamp(m_geometry.gainAt(pos.y()), double(int(DataManager::gainMin)),
-                                    double(int(DataManager::gainMax)));
+        // The gain goes out as the band editor shows it, on its 0.1 dB steps.
+        const double g = locked == DragPath::Horizontal
+            ? e.gain
+            : snapToStep(std::clamp(m_geometry.gainAt(pos.y()), double(int(DataManager::gainMin)),
+                                    double(int(DataManager::gainMax))),
+                         GainStep);
         dm->moveBand(m_selChannel, m_selElement, f, g, e.q);
     }
     event->accept();
@@ -201,11 +253,12 @@ void EQDisplayPanel::wheelEvent(QWheelEvent* event)
     if (notches == 0)
         return;
     const bool filter = eqdisplay::isFilter(m_selElement);
-    // Wheel up makes a slope shallower (at 0 the filter is off) and a band wider; the facade
-    // raises a Q below its own minimum.
+    // Wheel up makes a slope shallower (at 0 the filter is off), stepping through the slopes
+    // the model offers, and a band wider; the facade raises a Q below its own minimum.
     const double now = filter ? e.gain : e.q;
+    const int order = int(std::lround(-now / SlopeStep));
     const double next = filter
-        ? std::clamp(now + SlopeStep * notches, DataManager::slopeMin, DataManager::slopeMax)
+        ? -SlopeStep * dm->model().steppedOrder(order, -notches)
         : std::clamp(now + QStep * notches, double(int(DataManager::qMin)), double(int(DataManager::qMax)));
     if (next == now)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "eq/DragPath.h"
 #include "eq/EQDisplayMarkers.h"
 #include "eq/EQDisplayPainter.h"
 #include "eq/ResponseMath.h"
@@ -12,7 +13,8 @@ class OutputChannel;
 // The frequency-response graph above the band editor: a dB grid over a logarithmic axis from
 // 20 Hz to 20 kHz with the combined curve and the markers of every channel switched on for
 // display. Dragging a band marker moves its frequency and gain, dragging a high- or low-pass
-// marker its corner; the wheel changes a band's Q or a filter's slope. Every edit goes to the
+// marker its corner (Shift: a tenth as fast; Ctrl: along the axis first moved only); the wheel
+// changes a band's Q or a filter's slope, through the slopes the model offers. Every edit goes to the
 // parameter facade, which applies it to the edited channels; the panel repaints from the facade
 // and never waits for the processor.
 class EQDisplayPanel : public QFrame
@@ -29,12 +31,19 @@ public:
     bool isDragging() const { return m_dragging; }
     // The plot geometry of the current size.
     const response::Geometry& plotGeometry() const { return m_geometry; }
+    // Exact responses (the default) or the classic illustrative shapes; follows the setting.
+    bool isExact() const { return m_exact; }
+    // The acoustic sum of the shown channels is drawn.
+    bool isSumShown() const { return m_sum; }
 
 public slots:
     // Drops a selection whose channel is no longer shown or edited, and repaints.
     void syncDisplay();
     // One entry per output channel: true draws the channel.
     void setSwitchesState(QVector<bool> states);
+    // Draws the acoustic sum of the shown channels, or not.
+    void setSumShown(bool shown);
+    void setExact(bool exact);
     // Minimum height and font from the window ratios.
     void resizeContents();
 
@@ -55,6 +64,7 @@ private:
     void updateGeometryTable();
     // The picked element of the selected channel, as the facade holds it now.
     bool selectedElementValues(response::Element* e) const;
+    void retranslate();
 
     QVector<bool> m_states;
     response::Geometry m_geometry;
@@ -63,4 +73,7 @@ private:
     int m_selChannel = -1;
     int m_selElement = -1;
     bool m_dragging = false;
+    bool m_exact = true;
+    bool m_sum = false;
+    DragPath m_drag;
 };

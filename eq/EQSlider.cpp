@@ -5,6 +5,7 @@
 #include "widgets/ResourceImage.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
+#include "widgets/ValueStep.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -50,6 +51,7 @@ EQSlider::EQSlider(int band, QWidget* parent)
     m_slider = new Slider(this);
     m_slider->setRange(DataManager::gainMin, DataManager::gainMax);
     m_slider->setSingleStep(0.1);
+    m_slider->setValueStep(displayedStep(m_gainField->decimals()));
     m_slider->setTicksVisible(true);
     m_slider->setTickInterval(6.0);
     m_slider->setMinorTickCount(4);

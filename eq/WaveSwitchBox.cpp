@@ -8,11 +8,14 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kChannelButtons = 12;
+// The sum's curve colour: no channel's.
+const QColor SumColor(Qt::white);
 
 } // namespace
 
@@ -53,6 +56,15 @@ WaveSwitchBox::WaveSwitchBox(QWidget* parent)
         connect(button, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
         m_buttons.append(button);
     }
+    // The sum sits under the channels it adds up, a little apart.
+    m_sumGap = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_topLayout->addSpacerItem(m_sumGap);
+    m_sumButton = new WaveSwitchButton(this);
+    m_sumButton->setObjectName(QStringLiteral("m_pSumBtn"));
+    m_sumButton->setCheckable(true);
+    m_sumButton->setColor(SumColor);
+    connect(m_sumButton, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
+    m_topLayout->addWidget(m_sumButton);
     m_topLayout->addStretch(1);   // the switches stay together under the title
     if (dm)
         connect(dm, &DataManager::eqChannelChanged, this, &WaveSwitchBox::doEQChnChanged);
@@ -67,6 +79,11 @@ QVector<bool> WaveSwitchBox::states() const
     for (const WaveSwitchButton* button : m_buttons)
         result.append(button->isChecked());
     return result;
+}
+
+bool WaveSwitchBox::isSumShown() const
+{
+    return m_sumButton->isChecked();
 }
 
 void WaveSwitchBox::doEQChnChanged()
@@ -88,6 +105,8 @@ void WaveSwitchBox::retranslate()
     m_pDispLabel->setText(tr("DISPLAY"));
     for (int i = 0; i < m_allButtons.size(); ++i)
         m_allButtons.at(i)->setText(tr("CH%1").arg(i + 1));
+    m_sumButton->setText(tr("SUM"));
+    m_sumButton->setToolTip(tr("The acoustic sum of the channels shown: each with its gain, mute, delay and phase"));
 }
 
 void WaveSwitchBox::changeEvent(QEvent* event)
@@ -102,6 +121,8 @@ void WaveSwitchBox::resizeContents()
     setMinimumWidth(UiScale::w(58));
     for (WaveSwitchButton* button : std::as_const(m_buttons))
         button->setFont(UiScale::font(11));
+    m_sumButton->setFont(UiScale::font(11, true));
+    m_sumGap->changeSize(0, UiScale::h(6), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_pChLabel->setFont(UiScale::font(13, true));
     m_pDispLabel->setFont(UiScale::font(9, true));
     m_pTitlePad->setMinimumHeight(UiScale::h(46));

@@ -5,12 +5,14 @@
 #include <QVector>
 
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 class WaveSwitchButton;
 
 // The column of display switches beside the response display: one per output channel, in the
-// channel's colour. Follows the set of edited channels; a click adds or removes one channel
-// from the display without changing what is edited.
+// channel's colour, and under them "SUM", which adds the acoustic sum of the shown channels.
+// Follows the set of edited channels; a click adds or removes one channel from the display
+// without changing what is edited.
 class WaveSwitchBox : public QFrame
 {
     Q_OBJECT
@@ -21,6 +23,9 @@ public:
     const QList<WaveSwitchButton*>& buttons() const { return m_buttons; }
     // One entry per listed button, true when checked.
     QVector<bool> states() const;
+    // The sum switch.
+    WaveSwitchButton* sumButton() const { return m_sumButton; }
+    bool isSumShown() const;
 
 signals:
     void stateChanged();
@@ -37,6 +42,8 @@ private:
 
     QList<WaveSwitchButton*> m_buttons;      // the model's channels
     QList<WaveSwitchButton*> m_allButtons;   // all twelve, surplus ones hidden
+    WaveSwitchButton* m_sumButton;
+    QSpacerItem* m_sumGap;
     QFrame* m_pTitlePad;
     QLabel* m_pChLabel;
     QLabel* m_pDispLabel;

@@ -5,8 +5,8 @@
 #include <QObject>
 #include <QSettings>
 
-// The user's lasting choices (interface language and EQ editing mode) in the per-user
-// settings store, written through at once so that a crash loses nothing; and the scene
+// The user's lasting choices (interface language, EQ editing mode, response curves, delay units,
+// tweeter protection) in the per-user settings store, written through at once so that a crash loses nothing; and the scene
 // actions of the File menu: the default scene and scene files.
 class ConfigManger : public QObject
 {
@@ -22,10 +22,31 @@ public:
     // "Start/Language": 0 English, 1 Chinese, anything else the untranslated texts. 0 when absent.
     int languageSetting() const;
     void setLanguageSetting(int language);
+    // The compiled catalogue of a language setting (a resource path); empty for the untranslated
+    // texts.
+    static QString catalogue(int language);
 
     // "Setup/EQType": 0 PEQ, 1 GEQ. 0 when absent. Both also hand the mode to the parameter facade.
     int eqTypeSetting();
     void setEqTypeSetting(int eqType);
+
+    // "Display/Curve": how the response display draws: 0 the exact responses of the processor's
+    // filters, 1 the classic illustrative shapes. 0 when absent; anything else reads as 0.
+    enum Curve { ExactCurve = 0, ClassicCurve = 1 };
+    int curveSetting() const;
+    void setCurveSetting(int curve);
+    // "DelayUnit/<panel>": whether a panel shows its delays as distances (cm) instead of ms.
+    bool delayAsDistance(const QString& panel) const;
+    void setDelayAsDistance(const QString& panel, bool distance);
+
+    // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
+    // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
+    // The microphone calibration file's path; empty for none.
+    QString calibrationSetting() const;
+    void setCalibrationSetting(const QString& path);
+
+    int tweeterFloorSetting();
+    void setTweeterFloorSetting(int hz);
 
     // A scene file checked against the selected model; position -1 when it is not one.
     static scenefile::Entry readSceneFile(const QString& path);
@@ -42,6 +63,14 @@ public:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    // Writes a scene into a position as the import does (its messages and pauses) and loads it
+    // again when it is the current scene; false when the write failed. The offline tune file
+    // goes to the processor this way.
+    bool writeSceneToPosition(const UCharBuffer& data, int pos);
+
+signals:
+    // The curve setting changed (also when set to the value it had).
+    void curveSettingChanged(int curve);
 
 private:
     void exportLiveScene();

@@ -55,7 +55,9 @@ void ConfigManger::loadDefaultScene()
     if (!dm)
         return;
     const int pos = dm->currentScene();
-    if (dm->loadScene(pos)) {
+    if (!dm->tweetersAllowStoredScene(pos))
+        return;
+    if (dm->loadScene(pos, false)) {
         notice(tr("Loading default scene ..."), false);
         pause(1000);
         dm->reloadParams();
@@ -206,18 +208,30 @@ void ConfigManger::importScene()
     const QList<scenefile::Entry> entries = sceneUi().chooseSceneFiles(tr("Select scene file ..."), pos);
     if (entries.isEmpty())
         return;
+    writeSceneToPosition(entries.first().data, pos);
+}
+
+bool ConfigManger::writeSceneToPosition(const UCharBuffer& data, int pos)
+{
+    DataManager* dm = DataManager::instance();
+    if (!dm)
+        return false;
+    // The tweeters' question comes before anything is said or sent.
+    if (!dm->tweetersAllowScenes({data}))
+        return false;
     const int number = pos + 1;
     notice(tr("Write data to scene %1 ...").arg(number));
     pause(500);
-    const bool written = dm->writeSceneData(entries.first().data, pos);
+    const bool written = dm->writeSceneData(data, pos, false);
     pause(2500);
     if (!written) {
         notice(tr("Write data to scene %1 failed !").arg(number));
-        return;
+        return false;
     }
     notice(tr("Write data to scene %1 success !").arg(number));
     if (pos == dm->currentScene())
         refreshCurrentScene(pos);
+    return true;
 }
 
 void ConfigManger::importIntoInterface()
@@ -233,10 +247,12 @@ void ConfigManger::importIntoInterface()
         notice(tr("The selected file is invalid!"));
         return;
     }
+    if (!dm->tweetersAllowScenes({entry.data}))
+        return;
     notice(tr("Importing scene file ..."));
     pause(500);
     // Only the interface changes: nothing goes to a processor.
-    dm->writeSceneData(entry.data, -1);
+    dm->writeSceneData(entry.data, -1, false);
     pause(2500);
     notice(tr("Scene file imported successfully!"));
 }
@@ -249,13 +265,19 @@ void ConfigManger::importAllScene()
     const QList<scenefile::Entry> entries = sceneUi().chooseSceneFiles(tr("Select scene files ..."), -1);
     if (entries.isEmpty())
         return;
+    // One question for every file, before any is written.
+    QList<UCharBuffer> scenes;
+    for (const scenefile::Entry& entry : entries)
+        scenes << entry.data;
+    if (!dm->tweetersAllowScenes(scenes))
+        return;
     const int current = dm->currentScene();
     bool currentWritten = false;
     for (const scenefile::Entry& entry : entries) {
         const int number = entry.position + 1;
         notice(tr("Write data to scene %1 ...").arg(number));
         pause(500);
-        const bool written = dm->writeSceneData(entry.data, entry.position);
+        const bool written = dm->writeSceneData(entry.data, entry.position, false);
         pause(2500);
         if (written) {
             notice(tr("Write data to scene %1 success !").arg(number));
@@ -275,7 +297,8 @@ void ConfigManger::importAllScene()
 void ConfigManger::refreshCurrentScene(int current)
 {
     DataManager* dm = DataManager::instance();
-    if (dm && dm->loadScene(current)) {
+    // What was written there has been asked about already.
+    if (dm && dm->loadScene(current, false)) {
         notice(tr("Refresh parameter ..."), false);
         pause(1000);
         dm->reloadParams();

@@ -5,7 +5,6 @@
 #include "device/WireRecords.h"
 #include "model/EditScope.h"
 #include "model/OutputChannel.h"
-#include "model/SpeakerRoles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +24,6 @@ CmdCode bandCommand(int band)
 
 inline float flag(bool on) { return on ? 1.0f : 0.0f; }
 inline bool isFiniteValue(double v) { return std::isfinite(v); }
-
-// Roles switch their filters on at 24 dB/oct.
-constexpr double RoleSlope = -24.0;
 
 } // namespace
 
@@ -85,6 +81,9 @@ const DspConfig* DataManager::flat() const
 
 bool DataManager::post(CmdCode code, const void* data, int size)
 {
+    // Nothing goes out while an action is only worked out (tweeter protection).
+    if (m_dryRun)
+        return true;
     // Dropped while no processor is connected; the caller updates the image either way.
     return m_device && m_device->postCommand(code, data, size);
 }
@@ -235,6 +234,11 @@ void DataManager::setBandGain(int band, double gain)
 {
     if (m_eqChannels.isEmpty() || !m_selected || !isFiniteValue(gain))
         return;
+    // A high-pass slope of 0 switches it off.
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandGain(band, gain); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandGain, eqChannelIndices(), band);
     const int sel = m_selected->index();
     const double delta = gain - bandGain(sel, band);
@@ -256,6 +260,10 @@ void DataManager::setBandFrequency(int band, int freq)
     // GEQ bands sit on fixed frequencies; the crossovers still move.
     if ((m_eqType == Geq && DspConfig::isEqBand(band)) || m_eqChannels.isEmpty())
         return;
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandFrequency(band, freq); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandFrequency, eqChannelIndices(), band);
     const int f = std::clamp(freq, int(freqMin), int(freqMax));
     for (OutputChannel* c : std::as_const(m_eqChannels))
@@ -285,6 +293,10 @@ void DataManager::setBandOrder(int band, double order)
 {
     if (m_eqChannels.isEmpty() || !isFiniteValue(order))
         return;
+    if (band == layout::HighPassBand && !m_tweeterCheck) {
+        protectTweeters([&] { setBandOrder(band, order); });
+        return;
+    }
     const EditScope edit(this, EditField::Kind::BandOrder, eqChannelIndices(), band);
     for (OutputChannel* c : std::as_const(m_eqChannels))
         sendBandOrder(c->index(), band, order);
@@ -544,44 +556,4 @@ void DataManager::setOutVolume(int percent, bool on)
         return;
     const EditScope edit(this, EditField::Kind::OutputVolume);
     sendVolumes(CmdSetOutputVolume, p->inputVolumeDb(), DspConfig::percentToDb(percent), p->isInputVolumeOn(), on);
-}
-
-// ---- speaker roles ----
-
-int DataManager::speakerType(int chn) const
-{
-    const DspConfig* p = params();
-    return p && isChannel(chn) ? p->speakerRole(chn) : 0;
-}
-
-void DataManager::applySpeakerType(int chn, int type, int arg)
-{
-    DspConfig* p = params();
-    if (p && isChannel(chn)) {
-        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
-        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), quint32(arg)};
-        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
-        p->setSpeakerRole(chn, type, arg);
-
-        // The role's crossover; a filter that is off still takes the role's frequency.
-        // A bypassed channel refuses both sends and changes its role only.
-        sendBand(chn, layout::HighPassBand, SpeakerRoles::highPassFrequency(type),
-                 SpeakerRoles::highPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
-        sendBand(chn, layout::LowPassBand, SpeakerRoles::lowPassFrequency(type),
-                 SpeakerRoles::lowPassOn(type) ? RoleSlope : 0.0, ButterworthQ);
-    }
-    emit speakerTypeChanged();
-    emit eqParamChanged();
-}
-
-void DataManager::setSpeakerType(int chn, int type)
-{
-    DspConfig* p = params();
-    if (p && isChannel(chn)) {
-        const EditScope edit(this, EditField::Kind::SpeakerRole, {chn});
-        const wire::SpeakerRoleRecord rec{quint32(chn), quint32(type), 0};
-        post(CmdSetSpeakerRole, &rec, int(sizeof(rec)));
-        p->setSpeakerRole(chn, type, 0);
-    }
-    emit speakerTypeChanged();
 }

@@ -5,13 +5,19 @@
 #include "device/DspConfig.h"
 #include "device/ProcessorModels.h"
 #include "device/UCharBuffer.h"
+#include "dsp/FilterList.h"
 #include "dsp/Limits.h"
+#include "dsp/MeasurementFile.h"
 #include "model/ParamEdit.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+
+#include <functional>
+#include <optional>
 
 class DspConfig;
 class OutputChannel;
@@ -34,6 +40,8 @@ public:
     static constexpr double freqMax = dsp::FreqMax;
     static constexpr double qMin = dsp::QMin;
     static constexpr double qMax = dsp::QMax;
+    static constexpr double outputGainMin = -40.0;   // channel output gain, dB
+    static constexpr double outputGainMax = 0.0;
     static constexpr double delayMin = 0.0;    // output delay, ms, set in steps of 0.01 ms
     static constexpr double delayMax = 10.0;
     static constexpr double delayStep = 0.01;
@@ -130,11 +138,78 @@ public:
     void setOutVolume(int percent, bool on);
 
     // ---- speaker roles ----
+    // One crossover filter as the user reads it: corner, order (0 off, 1..8 = 6..48 dB/oct)
+    // and family. Two filters that are off are alike whatever corner they keep.
+    struct Filter {
+        int hz = 0;
+        int order = 0;
+        int family = Butterworth;
+        bool operator==(const Filter& o) const
+        {
+            return (order == 0 && o.order == 0) || (hz == o.hz && order == o.order && family == o.family);
+        }
+        bool operator!=(const Filter& o) const { return !(*this == o); }
+    };
+    struct Crossover {
+        Filter highPass;
+        Filter lowPass;
+        bool operator==(const Crossover& o) const { return highPass == o.highPass && lowPass == o.lowPass; }
+        bool operator!=(const Crossover& o) const { return !(*this == o); }
+    };
+    Crossover crossover(int chn) const;
+    // The crossover a role brings with it (applySpeakerType()).
+    static Crossover roleCrossover(int type);
+    // Whether the channel's crossover differs from what its role brought, so that a new role
+    // would throw tuning away.
+    bool isCrossoverTuned(int chn) const;
     int speakerType(int chn) const;
     // Role plus the role's crossover defaults.
     void applySpeakerType(int chn, int type, int arg);
     // Role only; the crossovers stay as they are.
     void setSpeakerType(int chn, int type);
+
+    // ---- copying between channels ----
+    // Gives each target the source's equaliser bands, crossovers, output gain and phase, and
+    // its delay when withDelay; on/off, EQ bypass and role stay the target's own. One edit;
+    // only what differs goes out, as the ordinary band and channel value records.
+    bool copyChannelSettings(int from, const QVector<int>& targets, bool withDelay);
+    // The channels whose role is chn's on the other side (FL TW for FR TW, RR MR for RL MR);
+    // none for a role without a side.
+    QVector<int> mirrorChannels(int chn) const;
+
+    // ---- filter lists ----
+    // What an imported filter list writes into a channel.
+    struct FilterImport {
+        QVector<filterlist::Band> bands;   // band k takes bands[k]; the bands beyond go flat (0 dB)
+        bool graphic = false;              // bands are the 31 graphic gains: each band keeps its Q
+        double outputGainChange = 0.0;     // dB added to the output gain (the list's preamp)
+        std::optional<Filter> highPass;
+        std::optional<Filter> lowPass;
+    };
+    // Writes the list into each channel as one edit; only what differs goes out, as the
+    // ordinary band and channel value records. A channel whose equaliser is bypassed takes
+    // none of it. False when nothing could be written (no such channel, or declined).
+    bool importFilters(const QVector<int>& channels, const FilterImport& import);
+
+    // ---- tweeter protection ----
+    // The lowest high-pass (Hz) a tweeter role (FL, FR, RL, RR TW) may run at without the
+    // installer's word; 0 asks nothing, as until the shell hands the setting on.
+    int tweeterFloor() const { return m_tweeterFloor; }
+    void setTweeterFloor(int hz);
+    // Runs a user action of one or more edits, first worked out on the image with nothing
+    // sent: when it would leave a tweeter unprotected that is not now, the installer is asked
+    // once (through the device UI). False, with nothing sent, when declined or while another
+    // such question is open. The high-pass, role and copy edits check themselves.
+    bool protectTweeters(const std::function<void()>& action);
+    // Whether images that would replace the live one (a scene, scene files, an edit taken
+    // back) may: asked once for all of them when they leave a tweeter newly unprotected.
+    bool tweetersAllow(const DspConfig& after);
+    bool tweetersAllow(const QList<DspConfig>& afters);
+    bool tweetersAllowScenes(const QList<UCharBuffer>& scenes);
+    bool tweetersAllowRestore(const ParamEdit& edit, bool before);
+    // The same for a scene stored in the processor, read first; true when it cannot be read
+    // (the load that follows reports what is wrong).
+    bool tweetersAllowStoredScene(int pos);
 
     // ---- scenes ----
     int currentScene() const;
@@ -142,7 +217,9 @@ public:
     QVector<bool> sceneStates() const;
     bool setCurrentScene(int pos);
     bool saveScene(int pos);
-    bool loadScene(int pos);
+    // With tweeter protection on and askFirst, the scene is read and checked first; false,
+    // with the scene not loaded, when the installer declines.
+    bool loadScene(int pos, bool askFirst = true);
     bool deleteScene(int pos);
     void reloadParams();
 
@@ -151,9 +228,15 @@ public:
     bool firmwareUpgrade();
     // For a processor waiting in its loader: asks, and finishes the upgrade (see DSPDevice).
     bool offerToFinishUpgrade();
+    // The fingerprint of the live tuning (tune::fingerprint of the image's scene part).
+    QString fingerprint() const;
+    // A copy of the whole live image, for what reads every value at once (the tune report).
+    DspConfig snapshot() const;
     // pos < 0: the live image's scene part. pos >= 0: a position in the processor.
     bool readSceneData(UCharBuffer* out, int pos);
-    bool writeSceneData(const UCharBuffer& data, int pos);
+    // A scene that would leave a tweeter unprotected is written only with the installer's
+    // word, asked here unless the caller asked already (askFirst false).
+    bool writeSceneData(const UCharBuffer& data, int pos, bool askFirst = true);
 
     // ---- measurements: forwards to the device ----
     // Each runs until it has ended; false when refused (see DSPDevice).
@@ -163,8 +246,21 @@ public:
     void startMicReading();
     void stopMicReading();
     QVector<double> micSpectrum() const;
+    // The channel's measurement: an imported one when there is one, otherwise its last sweep
+    // with the microphone's calibration taken off.
     SweepCurve sweepResult(int chn) const;
     SpeakerReading testResults(int chn) const;
+    // A measurement read from a file stands for the channel's sweep until the channel is
+    // swept again; source is the file's name, shown with the curve.
+    void setImportedSweep(int chn, const SweepCurve& curve, const QString& source);
+    // The file the channel's measurement came from; empty for a sweep or none.
+    QString sweepSource(int chn) const;
+    // The microphone's correction (dB taken off at each frequency) applied to sweeps and live
+    // levels, and its file's name; an empty one takes nothing off.
+    void setCalibration(const measurementfile::Calibration& calibration, const QString& name);
+    QString calibrationName() const { return m_calibrationName; }
+    // The frequency of a live level point 0..63: spread evenly in octaves from 20 Hz to 20 kHz.
+    static double micPointFrequency(int point);
 
     // ---- taking edits back ----
     // Writes the pieces of a recorded edit back into the image as they were before it
@@ -196,6 +292,9 @@ signals:
     void respondingChanged();
     // isInLoader() changed.
     void loaderChanged();
+    // A measurement was read into the channel (setImportedSweep).
+    void sweepImported(int chn);
+    void calibrationChanged();
 
 public slots:
     void doDspParaLoaded();
@@ -224,8 +323,17 @@ private:
     QVector<int> eqChannelIndices() const;
     // Sends the command that writes this piece as the image now holds it.
     void sendPiece(const PieceChange& change, bool before);
+    // Every panel re-reads its values, as after a load.
+    void rereadAll();
     void doConnectStateChanged();
 
+    struct ImportedSweep {
+        SweepCurve curve;
+        QString source;
+    };
+    QHash<int, ImportedSweep> m_importedSweeps;
+    measurementfile::Calibration m_calibration;
+    QString m_calibrationName;
     QList<OutputChannel*> m_channels;
     QList<OutputChannel*> m_eqChannels;
     QPointer<DSPDevice> m_device;
@@ -236,4 +344,8 @@ private:
     layout::DspConfigBlock m_editStart{};
     int m_editDepth = 0;
     bool m_restoring = false;
+    int m_tweeterFloor = 0;
+    bool m_tweeterCheck = false;    // inside an action checked or being worked out
+    bool m_dryRun = false;          // working an action out: nothing sent or recorded
+    bool m_askingTweeters = false;
 };

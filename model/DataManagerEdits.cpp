@@ -28,7 +28,7 @@ T fieldAt(const QByteArray& bytes, int offset)
 bool DataManager::beginEdit()
 {
     // Only the outermost operation records, and only while someone keeps the edits.
-    if (m_editDepth++ > 0 || m_restoring || !params()
+    if (m_editDepth++ > 0 || m_restoring || m_dryRun || !params()
         || !isSignalConnected(QMetaMethod::fromSignal(&DataManager::edited)))
         return false;
     m_editStart = params()->block();
@@ -73,6 +73,11 @@ void DataManager::restoreEdit(const ParamEdit& edit, bool before)
         sendPiece(change, before);
     }
     // The values behind every panel may have changed: each re-reads, as after a load.
+    rereadAll();
+}
+
+void DataManager::rereadAll()
+{
     emit dspParamLoaded();
     emit eqParamChanged();
     emit speakerTypeChanged();

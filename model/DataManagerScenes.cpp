@@ -2,6 +2,7 @@
 
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
+#include "model/TuneFingerprint.h"
 
 #include <QCoreApplication>
 
@@ -71,7 +72,8 @@ bool DataManager::setCurrentScene(int pos)
 {
     DspConfig* p = params();
     bool ok = false;
-    if (p && DspConfig::isScene(pos)) {
+    // Without a processor there is no one to store the choice: it is refused, not pretended.
+    if (p && DspConfig::isScene(pos) && isConnected()) {
         const quint32 code = quint32(pos);
         post(CmdSetDefaultScene, &code, int(sizeof(code)));
         p->setCurrentScene(pos);
@@ -90,8 +92,10 @@ bool DataManager::saveScene(int pos)
     return ok;
 }
 
-bool DataManager::loadScene(int pos)
+bool DataManager::loadScene(int pos, bool askFirst)
 {
+    if (askFirst && !tweetersAllowStoredScene(pos))
+        return false;
     const bool ok = m_device && m_device->loadScene(pos);
     if (ok)
         emit paramsReplaced();
@@ -108,9 +112,9 @@ bool DataManager::deleteScene(int pos)
 
 void DataManager::reloadParams()
 {
-    // Once the processor has been told to take new firmware, its configuration may no longer
-    // be what this run's image describes: nothing is read in bulk again until the next start.
-    if (m_device && !m_device->upgradeStarted())
+    // The device refuses while an upgrade runs; before and after it the processor's
+    // configuration is read as at any other time.
+    if (m_device)
         m_device->loadDspConfigs();
 }
 
@@ -139,6 +143,18 @@ bool DataManager::offerToFinishUpgrade()
     return ok;
 }
 
+QString DataManager::fingerprint() const
+{
+    const DspConfig* p = params();
+    return p ? tune::fingerprint(p->sceneBytes()) : QString();
+}
+
+DspConfig DataManager::snapshot() const
+{
+    const DspConfig* p = params();
+    return p ? *p : DspConfig(inputCount(), outputCount());
+}
+
 bool DataManager::readSceneData(UCharBuffer* out, int pos)
 {
     const DspConfig* p = params();
@@ -151,10 +167,12 @@ bool DataManager::readSceneData(UCharBuffer* out, int pos)
     return m_device->readSceneData(out, pos);
 }
 
-bool DataManager::writeSceneData(const UCharBuffer& data, int pos)
+bool DataManager::writeSceneData(const UCharBuffer& data, int pos, bool askFirst)
 {
     DspConfig* p = params();
     if (!p)
+        return false;
+    if (askFirst && !tweetersAllowScenes({data}))
         return false;
     if (pos < 0) {
         // Anything but a whole scene is refused, so a short file cannot half-overwrite the image.

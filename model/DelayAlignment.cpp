@@ -1,6 +1,8 @@
 #include "model/DelayAlignment.h"
 
+#include "model/Acoustics.h"
 #include "model/DataManager.h"
+#include "model/EditScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +36,17 @@ QList<Proposal> propose(const DataManager& data)
         p.channel = c;
         p.distanceM = r.distanceM;
         p.currentMs = data.outputDelay(c);
+        p.currentPhase = data.outputPhase(c) != 0.0 ? 180.0 : 0.0;
+        p.proposedPhase = r.phaseDeg != 0.0 ? 180.0 : 0.0;
         out << p;
-        const double path = r.distanceM - p.currentMs / 1000.0 * SpeedOfSoundMps;
+        const double path = r.distanceM - acoustics::metresForMs(p.currentMs);
         paths << path;
         farthest = std::max(farthest, path);
     }
     const double stepsPerMs = std::round(1.0 / DataManager::delayStep);
     for (int i = 0; i < out.size(); ++i) {
         Proposal& p = out[i];
-        const double exact = (farthest - paths.at(i)) / SpeedOfSoundMps * 1000.0;
+        const double exact = acoustics::msForMetres(farthest - paths.at(i));
         // As the delay field takes it: whole steps, inside the range.
         const double stepped = std::round(exact * stepsPerMs) / stepsPerMs;
         p.proposedMs = std::clamp(stepped, DataManager::delayMin, DataManager::delayMax);
@@ -53,10 +57,20 @@ QList<Proposal> propose(const DataManager& data)
 
 void apply(DataManager& data, const QList<Proposal>& proposals)
 {
+    QVector<int> channels;
+    for (const Proposal& p : proposals) {
+        if (float(p.proposedMs) != float(p.currentMs) || (p.setPhase && p.changesPhase()))
+            channels << p.channel;
+    }
+    // One step to undo, delays and phases together.
+    const EditScope edit(&data, EditField::Kind::ApplyDelays, channels);
     // The facade sets exactly the channel it is given (pair links act in the delay row only),
     // so linked channels each get their own figure here.
-    for (const Proposal& p : proposals)
+    for (const Proposal& p : proposals) {
         data.setOutputDelay(p.channel, p.proposedMs);
+        if (p.setPhase && p.changesPhase())
+            data.setOutputPhase(p.channel, p.proposedPhase);
+    }
 }
 
 } // namespace DelayAlignment

@@ -38,6 +38,9 @@ struct EditField {
         BandGain, BandFrequency, BandQ, BandOrder, BandDrag, EqReset, EqBypass,
         OutputGain, OutputMute, OutputDelay, OutputPhase,
         InputSource, MixLevel, MixSwitches, InputVolume, OutputVolume, SpeakerRole,
+        CopySettings,   // index: the channel copied from
+        ApplyDelays,    // delays and phases the speaker test proposed
+        ImportFilters,  // a filter list read from a file
     };
 
     Kind kind = Kind::BandGain;

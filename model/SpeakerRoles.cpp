@@ -52,6 +52,19 @@ bool SpeakerRoles::lowPassOn(int code)
     return c == Crossover::LowPass || c == Crossover::BandPass;
 }
 
+int SpeakerRoles::mirrorRole(int code)
+{
+    // Left and right of one place, each pair left first.
+    static constexpr int Pairs[][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {11, 12}, {13, 14}, {15, 16}, {19, 20}};
+    for (const auto& pair : Pairs) {
+        if (code == pair[0])
+            return pair[1];
+        if (code == pair[1])
+            return pair[0];
+    }
+    return -1;
+}
+
 QVector<int> SpeakerRoles::menuOrder()
 {
     return {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 13, 14, 19, 20, 15, 16, 17, 18};

@@ -36,6 +36,9 @@ public:
     static int lowPassFrequency(int code) { return role(code).lowPassHz; }
     // The subwoofer switch shows as on for these roles.
     static bool isSubwoofer(int code) { return code == Sub1 || code == Sub2; }
+    // The same speaker on the other side (FR TW for FL TW, RL WF for RR WF); -1 for a role
+    // without a side (centre, subwoofer, not used).
+    static int mirrorRole(int code);
     // Role codes in the order the role menu lists them ("CENTER1" before "CENTER2").
     static QVector<int> menuOrder();
 };

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth imagemagick x11-apps
   clang libclang-rt-dev ccache
   desktop-file-utils appstream
+  poppler-utils
 )
 
 missing=()

@@ -33,10 +33,14 @@ AboutDialog::AboutDialog(QWidget* parent)
     m_logo->setFixedSize(UiScale::w(100), UiScale::w(120));
 
     m_version = new QLabel(this);
+    m_fingerprint = new QLabel(this);
+    m_fingerprint->setObjectName(QStringLiteral("AboutFingerprint"));
+    // Read out to the customer or copied into a note.
+    m_fingerprint->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_programVersion = new QLabel(this);
     m_build = new QLabel(this);
     m_brand = new QLabel(this);
-    for (QLabel* label : {m_version, m_programVersion, m_build, m_brand})
+    for (QLabel* label : {m_version, m_fingerprint, m_programVersion, m_build, m_brand})
         label->setFont(UiScale::font(12));
 
     m_okBtn = new QPushButton(this);
@@ -50,16 +54,17 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(UiScale::w(9), 0, UiScale::w(9), UiScale::h(16));
-    grid->addWidget(m_logo, 0, 0, 5, 1);
+    grid->addWidget(m_logo, 0, 0, 6, 1);
     grid->addWidget(m_version, 0, 2);
-    grid->addWidget(m_programVersion, 1, 2);
-    grid->addWidget(m_build, 2, 2);
-    grid->addWidget(m_brand, 3, 2);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addWidget(m_fingerprint, 1, 2);
+    grid->addWidget(m_programVersion, 2, 2);
+    grid->addWidget(m_build, 3, 2);
+    grid->addWidget(m_brand, 4, 2);
+    grid->addLayout(buttons, 6, 0, 1, 3);
     grid->setColumnMinimumWidth(1, UiScale::w(20));
     grid->setRowStretch(0, 1);
-    grid->setRowStretch(2, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(3, 1);
+    grid->setRowStretch(5, 1);
 
     retranslate();
     connect(m_okBtn, &QPushButton::clicked, this, &AboutDialog::doOkBtnClicked);
@@ -91,7 +96,7 @@ void AboutDialog::setDialog(Dialog* dialog)
 
 QSize AboutDialog::dialogSize() const
 {
-    return QSize(400, 210);
+    return QSize(400, 232);
 }
 
 void AboutDialog::doOkBtnClicked()
@@ -105,6 +110,7 @@ void AboutDialog::updateVersion()
     m_version->setText(dm ? dm->versionText()
                           : QCoreApplication::translate("DSPDevice", "DSP Version: ")
                                 + QCoreApplication::translate("DSPDevice", "disconnected"));
+    m_fingerprint->setText(tr("Tune fingerprint: %1").arg(dm ? dm->fingerprint() : QStringLiteral("-")));
 }
 
 void AboutDialog::changeEvent(QEvent* event)

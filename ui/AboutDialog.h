@@ -6,8 +6,8 @@ class Dialog;
 class QLabel;
 class QPushButton;
 
-// The about box: logo, the connected device's version, this program's version and build, and
-// the brand. At most one exists; it keeps the device version current while it is open.
+// The about box: logo, the connected device's version, the fingerprint of the tune it carries,
+// this program's version and build, and the brand. At most one exists; it keeps the device version current while it is open.
 class AboutDialog : public DialogContent
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ private:
 
     QLabel* m_logo = nullptr;
     QLabel* m_version = nullptr;
+    QLabel* m_fingerprint = nullptr;
     QLabel* m_programVersion = nullptr;
     QLabel* m_build = nullptr;
     QLabel* m_brand = nullptr;

@@ -11,16 +11,6 @@ namespace {
 
 const QString kSceneFilter = QStringLiteral("*.dspcfg");
 
-// Runs the dialog modally; its result, or 1 when the loop ended without one (program quits).
-int runModal(Dialog& dialog)
-{
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    int result = 1;
-    QObject::connect(&dialog, &QDialog::finished, &dialog, [&result](int r) { result = r; });
-    dialog.exec();
-    return result;
-}
-
 } // namespace
 
 DialogSceneUi* DialogSceneUi::instance()
@@ -33,14 +23,14 @@ int DialogSceneUi::choosePosition(const QString& title, PositionMode mode)
 {
     auto* selector = new SceneSelector(mode);
     Dialog dialog(selector, title);
-    return runModal(dialog) == 0 ? selector->position() : -1;
+    return dialog.run() == 0 ? selector->position() : -1;
 }
 
 QList<scenefile::Entry> DialogSceneUi::chooseSceneFiles(const QString& title, int target)
 {
     auto* selector = new SceneFileSelctor(target);
     Dialog dialog(selector, title);
-    return runModal(dialog) == 0 ? selector->sceneFileEntries() : QList<scenefile::Entry>();
+    return dialog.run() == 0 ? selector->sceneFileEntries() : QList<scenefile::Entry>();
 }
 
 QString DialogSceneUi::askSaveFile(const QString& caption)

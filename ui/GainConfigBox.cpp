@@ -1,11 +1,13 @@
 #include "ui/GainConfigBox.h"
 
+#include "model/Acoustics.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/LinkSwitcher.h"
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
+#include "widgets/ValueStep.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -83,16 +85,49 @@ void GainConfigBox::ensureControls(int mode)
     if (mode != GainMute && !m_delayA) {
         m_delayA = edit("DelayEditA");
         m_delayB = edit("DelayEditB");
-        for (DoubleSpinBox* e : {m_delayA, m_delayB}) {
-            const QSignalBlocker block(e);
-            e->setRange(DelayMin, DelayMax);
-            e->setSingleStep(DataManager::delayStep);
-            e->setDecimals(2);
-        }
+        formatDelayFields();
         m_phaseA = button("Phase");
         m_phaseB = button("Phase");
         setPhaseTexts();
     }
+}
+
+void GainConfigBox::setDelayAsDistance(bool distance)
+{
+    if (distance == m_distance)
+        return;
+    m_distance = distance;
+    formatDelayFields();
+    syncDisplay();
+}
+
+void GainConfigBox::formatDelayFields()
+{
+    for (DoubleSpinBox* e : {m_delayA, m_delayB}) {
+        if (!e)
+            continue;
+        const QSignalBlocker block(e);
+        if (m_distance) {
+            e->setDecimals(1);
+            e->setRange(acoustics::cmForMs(DelayMin), acoustics::cmForMs(DelayMax));
+            e->setSingleStep(1.0);
+        } else {
+            e->setDecimals(2);
+            e->setRange(DelayMin, DelayMax);
+            e->setSingleStep(DataManager::delayStep);
+        }
+    }
+}
+
+double GainConfigBox::delayFieldValue(double ms) const
+{
+    return m_distance ? acoustics::cmForMs(ms) : ms;
+}
+
+double GainConfigBox::delayFromField(double value) const
+{
+    // A distance becomes the nearest delay the processor can set.
+    return m_distance ? snapToStep(acoustics::msForCm(value), DataManager::delayStep) : value;
 }
 
 void GainConfigBox::setChannels(OutputChannel* a, OutputChannel* b)
@@ -171,13 +206,16 @@ void GainConfigBox::layOut()
 
     for (Slider* s : {m_sliderA, m_sliderB}) {
         const QSignalBlocker block(s);
+        // The slider lands on the steps its number field shows.
         if (delays) {
             s->setRange(DelayMin, DelayMax);
             s->setSingleStep(0.01);
+            s->setValueStep(DataManager::delayStep);
             s->setTickInterval(2.5);
         } else {
             s->setRange(GainMin, GainMax);
             s->setSingleStep(0.1);
+            s->setValueStep(displayedStep(m_gainA->decimals()));
             s->setTickInterval(10);
         }
     }
@@ -210,8 +248,8 @@ void GainConfigBox::syncDisplay()
         }
         if (m_delayA) {
             const QSignalBlocker b3(m_delayA), b4(m_delayB), b9(m_phaseA), b10(m_phaseB);
-            m_delayA->setValue(m_chnA->delay());
-            m_delayB->setValue(m_chnB->delay());
+            m_delayA->setValue(delayFieldValue(m_chnA->delay()));
+            m_delayB->setValue(delayFieldValue(m_chnB->delay()));
             m_phaseA->setChecked(m_chnA->phase() != 0.0);
             m_phaseB->setChecked(m_chnB->phase() != 0.0);
         }
@@ -262,13 +300,13 @@ void GainConfigBox::doEditValueChanged(double value)
     const bool sideA = s == m_gainA || s == m_delayA;
     if (m_mode == DelayPhase) {
         if (!gainEdit)
-            moveSide(sideA, value);
+            moveSide(sideA, delayFromField(value));
         return;
     }
     if (gainEdit) {
         moveSide(sideA, value);
     } else if (DataManager* dm = DataManager::instance()) {
-        dm->setOutputDelay((sideA ? m_chnA : m_chnB)->index(), value);
+        dm->setOutputDelay((sideA ? m_chnA : m_chnB)->index(), delayFromField(value));
     }
 }
 
@@ -300,8 +338,8 @@ void GainConfigBox::applyDelays(double a, double b)
 {
     {
         const QSignalBlocker b1(m_delayA), b2(m_delayB), b3(m_sliderA), b4(m_sliderB);
-        m_delayA->setValue(a);
-        m_delayB->setValue(b);
+        m_delayA->setValue(delayFieldValue(a));
+        m_delayB->setValue(delayFieldValue(b));
         m_sliderA->setValue(a);
         m_sliderB->setValue(b);
     }

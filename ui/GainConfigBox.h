@@ -27,6 +27,10 @@ public:
     void setMode(int mode);
     int mode() const { return m_mode; }
     LinkSwitcher* linkSwitcher() const { return m_link; }
+    // Shows and takes the delays as distances in centimetres instead of milliseconds; what
+    // goes to the processor stays a delay in its 0.01 ms steps.
+    void setDelayAsDistance(bool distance);
+    bool delayAsDistance() const { return m_distance; }
 
 public slots:
     void resizeContents();
@@ -51,6 +55,10 @@ private:
     void applyGains(double a, double b);
     void applyDelays(double a, double b);
     void setPhaseTexts();
+    // The delay fields' range, decimals and step for the unit shown.
+    void formatDelayFields();
+    double delayFieldValue(double ms) const;
+    double delayFromField(double value) const;
 
     OutputChannel* m_chnA = nullptr;
     OutputChannel* m_chnB = nullptr;
@@ -70,4 +78,5 @@ private:
     double m_valueB = 0.0;
     int m_mode = NoMode;
     bool m_laidOut = false;
+    bool m_distance = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/GainConfigPanel.h"
 
+#include "model/Acoustics.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "ui/GainConfigBox.h"
 #include "widgets/UiScale.h"
@@ -9,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -17,6 +20,8 @@
 namespace {
 
 constexpr int BoxCount = 6;
+// The settings name of the delay row's unit.
+const QString kDelayPanel = QStringLiteral("DelayPhase");
 
 QString tr20(const char* text)
 {
@@ -37,6 +42,13 @@ GainConfigPanel::GainConfigPanel(QWidget* parent)
     top_h_layout->setObjectName(QStringLiteral("top_h_layout"));
     head_v_layout = new QVBoxLayout();
     head_v_layout->setObjectName(QStringLiteral("head_v_layout"));
+    m_pUnitBtn = new QPushButton(this);
+    m_pUnitBtn->setObjectName(QStringLiteral("DelayUnit"));
+    m_pUnitBtn->setCheckable(true);
+    m_pUnitBtn->setFocusPolicy(Qt::NoFocus);
+    m_pUnitBtn->setVisible(false);
+    connect(m_pUnitBtn, &QPushButton::clicked, this, &GainConfigPanel::doUnitClicked);
+    head_v_layout->addWidget(m_pUnitBtn, 0, Qt::AlignRight);
     head_v_layout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_pPhaseLabel = new QLabel(this);
     m_pPhaseLabel->setObjectName(QStringLiteral("m_pPhaseLabel"));
@@ -74,6 +86,31 @@ void GainConfigPanel::setType(int type)
         box->setMode(type);
     m_pMuteLabel->setVisible(type == GainMute);
     m_pPhaseLabel->setVisible(type == DelayPhase);
+    m_pUnitBtn->setVisible(type == DelayPhase);
+    const ConfigManger* config = ConfigManger::instance();
+    if (type == DelayPhase && config)
+        setDelayAsDistance(config->delayAsDistance(kDelayPanel));
+}
+
+bool GainConfigPanel::delayAsDistance() const
+{
+    return m_pUnitBtn->isChecked();
+}
+
+void GainConfigPanel::setDelayAsDistance(bool distance)
+{
+    m_pUnitBtn->setChecked(distance);
+    for (GainConfigBox* box : std::as_const(m_boxes))
+        box->setDelayAsDistance(distance);
+    if (ConfigManger* config = ConfigManger::instance(); config && m_type == DelayPhase
+        && config->delayAsDistance(kDelayPanel) != distance)
+        config->setDelayAsDistance(kDelayPanel, distance);
+    retranslateUi();
+}
+
+void GainConfigPanel::doUnitClicked()
+{
+    setDelayAsDistance(m_pUnitBtn->isChecked());
 }
 
 void GainConfigPanel::syncDisplay()
@@ -91,6 +128,9 @@ void GainConfigPanel::resizeContents()
         l->setFont(UiScale::font(9));
         l->setFixedWidth(std::max(UiScale::w(30), QFontMetrics(UiScale::font(9, true)).horizontalAdvance(l->text()) + 4));
     }
+    m_pUnitBtn->setFont(UiScale::font(9, true));
+    m_pUnitBtn->setFixedSize(std::max(UiScale::w(30), QFontMetrics(UiScale::font(9, true)).horizontalAdvance(m_pUnitBtn->text()) + 8),
+                             UiScale::h(18));
     head_v_layout->setContentsMargins(0, UiScale::h(6), 0, UiScale::h(6));
     top_h_layout->setContentsMargins(0, 0, UiScale::w(6), 0);
     top_h_layout->setSpacing(UiScale::w(3));
@@ -101,6 +141,11 @@ void GainConfigPanel::retranslateUi()
     setWindowTitle(tr20("Frame"));
     m_pPhaseLabel->setText(tr20("PHASE"));
     m_pMuteLabel->setText(tr20("MUTE"));
+    // The switch names the unit shown; a click shows the other one.
+    m_pUnitBtn->setText(m_pUnitBtn->isChecked() ? tr("cm") : tr("ms"));
+    m_pUnitBtn->setToolTip(tr("Delays in milliseconds, or as the distance sound travels meanwhile in "
+                              "centimetres (at %1 m/s). Click to switch.")
+                               .arg(acoustics::SpeedOfSoundMps, 0, 'f', 0));
     if (head_v_layout)
         resizeContents();
 }

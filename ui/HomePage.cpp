@@ -168,6 +168,7 @@ void HomePage::resizeContents()
 void HomePage::doWaveSwitchChanged()
 {
     m_pEQDispPanel->setSwitchesState(m_pWaveSwitcher->states());
+    m_pEQDispPanel->setSumShown(m_pWaveSwitcher->isSumShown());
 }
 
 InputCfgPage* HomePage::inputOverlay()

@@ -4,6 +4,7 @@
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/Slider.h"
 #include "widgets/UiScale.h"
+#include "widgets/ValueStep.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -39,6 +40,7 @@ InputCfgBox::InputCfgBox(QWidget* parent)
     m_pVolSlider->setOrientation(Slider::Horizontal);
     m_pVolSlider->setRange(MinLevel, MaxLevel);
     m_pVolSlider->setSingleStep(0.1);
+    m_pVolSlider->setValueStep(displayedStep(m_pVolEdit->decimals()));
     m_pVolSlider->setTickInterval(10);
     m_pVolSlider->setTicksVisible(false);
     resizeContents();

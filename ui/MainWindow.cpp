@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "model/DataManager.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
@@ -9,6 +10,7 @@
 #include "widgets/MsgBox.h"
 
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -111,6 +113,22 @@ void MainWindow::updateVersion()
         setDeviceMatched(false);
         MsgBox::showMsg(tr(connected->mismatchText) + QString::fromLatin1(chosen.name), tr("Tips"), true);
     }
+}
+
+bool MainWindow::mayClose()
+{
+    TuneFileSession* session = TuneFileSession::instance();
+    return !session || session->confirmQuit();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The window system's close (Alt+F4) asks as the close button does.
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    QFrame::closeEvent(event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

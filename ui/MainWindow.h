@@ -32,6 +32,9 @@ public:
     void setMaximised(bool maximised);
     bool isMaximised() const { return m_maximised; }
 
+    // Whether the program may end now: an open tune file with changes not saved asks first.
+    bool mayClose();
+
     int pageType() const;
     WndTitleBar* titleBar() const { return m_titleBar; }
     MainPanel* content() const { return m_content; }
@@ -46,6 +49,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     MainPanel* m_content = nullptr;

@@ -255,6 +255,7 @@ void OutputConfigBox::contextMenuEvent(QContextMenuEvent* event)
     if (m_roleMenu || !m_channel)
         return;
     m_roleMenu = new ChnTypeCfgMenu(m_channel);
+    m_roleMenu->addCopyActions();
     m_roleMenu->popup(event->globalPos());
     event->accept();
 }

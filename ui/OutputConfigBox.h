@@ -12,7 +12,8 @@ class QVBoxLayout;
 // One output channel on the channel strip: a checkable button that selects the channel for
 // editing, with the channel number painted on it, a link square in its top-right corner that
 // adds the channel to the set edited together, and (on the last channels) a "SW CONTROL"
-// toggle that makes the channel a subwoofer output. A right click opens the role menu.
+// toggle that makes the channel a subwoofer output. A right click opens the role menu, with
+// entries that copy the channel's settings to others above the roles.
 class OutputConfigBox : public QPushButton
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,9 @@ void SceneFileSelctor::doSelBtnClicked()
 {
     const QStringList files = sceneUi().askOpenFiles(tr("Select scene files ..."));
     for (const QString& file : files) {
+        // A backup's live configuration would take POS1 from the scene stored there.
+        if (QFileInfo(file).fileName() == scenefile::liveFileName())
+            continue;
         // The header decides the row; files that are no scene for this model are passed over.
         const scenefile::Entry entry = ConfigManger::readSceneFile(file);
         if (entry.isUsable())

@@ -1,9 +1,14 @@
 #include "ui/TitleBar.h"
 
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
+#include "report/TuneReport.h"
 #include "ui/AboutDialog.h"
+#include "ui/SpeakerProtectionBox.h"
+#include "ui/FormatActions.h"
+#include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
@@ -87,6 +92,8 @@ TitleBar::TitleBar(QWidget* parent)
         connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
         connect(dm, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
     }
+    if (TuneFileSession* session = TuneFileSession::instance())
+        connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
 }
 
 int TitleBar::currentPage() const
@@ -151,6 +158,18 @@ bool TitleBar::isWired(FileAction action)
     case FileAction::ExportScene:
     case FileAction::ImportAllScenes:
     case FileAction::ExportAllScenes:
+    case FileAction::SpeakerProtection:
+    case FileAction::OpenTuneFile:
+    case FileAction::SaveTuneFile:
+    case FileAction::SaveTuneFileAs:
+    case FileAction::CloseTuneFile:
+    case FileAction::CompareTuneFile:
+    case FileAction::TuneReport:
+    case FileAction::ImportFilters:
+    case FileAction::ExportFilters:
+    case FileAction::ImportMeasurement:
+    case FileAction::ExportMeasurement:
+    case FileAction::MicCalibration:
         return true;
     }
     return false;
@@ -182,6 +201,21 @@ void TitleBar::showFileMenu()
     chinese->setChecked(language == 1);
     handlers.insert(english, &TitleBar::switchToEnglish);
     handlers.insert(chinese, &TitleBar::switchToChinese);
+
+    // How the response display draws: the processor's exact responses or the classic shapes.
+    const int curve = ConfigManger::instance() ? ConfigManger::instance()->curveSetting() : ConfigManger::ExactCurve;
+    QMenu* curves = menu.addMenu(tr("Curve"));
+    curves->setObjectName(QStringLiteral("CurveMenu"));
+    curves->setFont(menu.font());
+    QAction* exact = curves->addAction(tr("Exact"));
+    QAction* classic = curves->addAction(tr("Classic"));
+    exact->setCheckable(true);
+    classic->setCheckable(true);
+    exact->setChecked(curve == ConfigManger::ExactCurve);
+    classic->setChecked(curve == ConfigManger::ClassicCurve);
+    handlers.insert(exact, &TitleBar::showExactCurves);
+    handlers.insert(classic, &TitleBar::showClassicCurves);
+    addEntry(menu, tr("Speaker Protection…"), FileAction::SpeakerProtection, &TitleBar::speakerProtection);
     menu.addSeparator();
     addEntry(menu, tr("Firmware Upgrade"), FileAction::FirmwareUpgrade, &TitleBar::firmwareUpgrade);
 
@@ -200,6 +234,25 @@ void TitleBar::showFileMenu()
         menu.addSeparator();
         addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
         addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
+        // A channel's equaliser as the filter lists of measuring programs.
+        menu.addSeparator();
+        addEntry(menu, tr("Import Filters…"), FileAction::ImportFilters, &TitleBar::importFilters);
+        addEntry(menu, tr("Export Filters…"), FileAction::ExportFilters, &TitleBar::exportFilters);
+        // Measured curves in and out, and the microphone's correction.
+        addEntry(menu, tr("Import Measurement…"), FileAction::ImportMeasurement, &TitleBar::importMeasurement);
+        addEntry(menu, tr("Export Measurement…"), FileAction::ExportMeasurement, &TitleBar::exportMeasurement);
+        addEntry(menu, tr("Microphone Calibration…"), FileAction::MicCalibration, &TitleBar::micCalibration);
+        // Whole tunes: offline tune files, comparing, the report.
+        menu.addSeparator();
+        addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
+        const TuneFileSession* session = TuneFileSession::instance();
+        if (session && session->isOpen()) {
+            addEntry(menu, tr("Save Tune File"), FileAction::SaveTuneFile, &TitleBar::saveTuneFile);
+            addEntry(menu, tr("Save Tune File As…"), FileAction::SaveTuneFileAs, &TitleBar::saveTuneFileAs);
+            addEntry(menu, tr("Close Tune File"), FileAction::CloseTuneFile, &TitleBar::closeTuneFile);
+        }
+        addEntry(menu, tr("Compare With Tune File…"), FileAction::CompareTuneFile, &TitleBar::compareTuneFile);
+        addEntry(menu, tr("Tune Report (PDF)…"), FileAction::TuneReport, &TitleBar::tuneReport);
     }
 
     QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));
@@ -229,6 +282,18 @@ void TitleBar::switchToChinese()
 {
     if (SysManager* sys = SysManager::instance())
         sys->setLanguage(1);
+}
+
+void TitleBar::showExactCurves()
+{
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setCurveSetting(ConfigManger::ExactCurve);
+}
+
+void TitleBar::showClassicCurves()
+{
+    if (ConfigManger* config = ConfigManger::instance())
+        config->setCurveSetting(ConfigManger::ClassicCurve);
 }
 
 void TitleBar::firmwareUpgrade()
@@ -285,6 +350,79 @@ void TitleBar::exportAllScene()
         config->exportAllScene();
 }
 
+void TitleBar::speakerProtection()
+{
+    SpeakerProtectionBox::edit();
+}
+
+void TitleBar::compareTuneFile()
+{
+    tuneactions::compareWithFile();
+}
+
+void TitleBar::openTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->open();
+}
+
+void TitleBar::saveTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->save();
+}
+
+void TitleBar::saveTuneFileAs()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->saveAs();
+}
+
+void TitleBar::closeTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->close();
+}
+
+void TitleBar::importFilters()
+{
+    formatactions::importFilters();
+}
+
+void TitleBar::exportFilters()
+{
+    formatactions::exportFilters();
+}
+
+void TitleBar::importMeasurement()
+{
+    formatactions::importMeasurement();
+}
+
+void TitleBar::exportMeasurement()
+{
+    formatactions::exportMeasurement();
+}
+
+void TitleBar::micCalibration()
+{
+    formatactions::chooseCalibration();
+}
+
+void TitleBar::tuneReport()
+{
+    report::Subject subject = tuneactions::liveSubject();
+    // An open tune file is reported as the file: the virtual processor's firmware, source and
+    // volumes are none of the tune's.
+    const TuneFileSession* session = TuneFileSession::instance();
+    if (session && session->isOpen()) {
+        subject.tune = session->fileName();
+        subject.firmware.clear();
+        subject.globalsKnown = false;
+    }
+    tuneactions::writeReport(subject);
+}
+
 void TitleBar::updateConnectState()
 {
     const DataManager* dm = DataManager::instance();
@@ -312,8 +450,16 @@ void TitleBar::setIndicator(bool connected)
         m_deviceState->setProperty("loader", loader);
         repolish(m_deviceState);
     }
-    m_demoMark->setText(tr("DEMO: virtual processor"));
-    m_demoMark->setVisible(demoActive());
+    // The mark says what the window edits when it is no processor on the bus.
+    const TuneFileSession* session = TuneFileSession::instance();
+    if (session && session->isOpen()) {
+        const QString name = session->fileName() + (session->isModified() ? QStringLiteral(" *") : QString());
+        m_demoMark->setText(tr("OFFLINE: %1").arg(name));
+        m_demoMark->setVisible(true);
+    } else {
+        m_demoMark->setText(tr("DEMO: virtual processor"));
+        m_demoMark->setVisible(demoActive());
+    }
 }
 
 void TitleBar::changeEvent(QEvent* event)

@@ -10,7 +10,7 @@ class QPushButton;
 class UndoButtons;
 
 // The page bar of the window title: the File menu, the about box, undo and redo, the page
-// buttons and the connection indicator. While the model check keeps the interface locked, the File menu offers
+// buttons and the connection indicator, with the mark of the demo or of an open tune file. While the model check keeps the interface locked, the File menu offers
 // only the language and the firmware upgrade.
 class TitleBar : public QFrame
 {
@@ -21,7 +21,9 @@ public:
     // The File menu's operations (the language choice aside).
     enum class FileAction {
         FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
-        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes,
+        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
+        OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
+        ImportFilters, ExportFilters, ImportMeasurement, ExportMeasurement, MicCalibration,
     };
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
@@ -43,6 +45,9 @@ public slots:
     void doBtnClicked();
     void switchToEnglish();
     void switchToChinese();
+    // The response display's curves: exact or classic (stored as a setting).
+    void showExactCurves();
+    void showClassicCurves();
     void firmwareUpgrade();
     void factoryReset();
     void loadDefaultScene();
@@ -52,6 +57,18 @@ public slots:
     void exportScene();
     void importAllScene();
     void exportAllScene();
+    void speakerProtection();
+    void openTuneFile();
+    void saveTuneFile();
+    void saveTuneFileAs();
+    void closeTuneFile();
+    void compareTuneFile();
+    void tuneReport();
+    void importFilters();
+    void exportFilters();
+    void importMeasurement();
+    void exportMeasurement();
+    void micCalibration();
     void updateConnectState();
 
 protected:

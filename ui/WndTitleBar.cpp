@@ -59,6 +59,10 @@ void WndTitleBar::resizeContents()
 
 void WndTitleBar::closeWindow()
 {
+    // The window may hold work not saved yet, and asks first.
+    auto* wnd = qobject_cast<MainWindow*>(window());
+    if (wnd && !wnd->mayClose())
+        return;
     QCoreApplication::quit();
 }
 

@@ -1,5 +1,6 @@
 #include "vproc/DemoMode.h"
 
+#include "device/ProcessorModels.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualHidBackend.h"
 
@@ -10,6 +11,33 @@
 namespace {
 
 std::unique_ptr<VirtualHidBackend> g_demo;
+bool g_offline = false;               // g_demo carries a tune file
+HidBackend* g_bus = nullptr;          // what g_demo was installed in front of
+
+bool presentOn(HidBackend& hid)
+{
+    HidOpenError error = HidOpenError::None;
+    std::unique_ptr<HidHandle> handle = hid.open(VirtualHidBackend::VendorId, VirtualHidBackend::ProductId, &error);
+    if (handle) {
+        // Let go at once: the device connection opens it properly.
+        handle.reset();
+        hid.exit();
+        return true;
+    }
+    return error != HidOpenError::NotFound;
+}
+
+// Puts the backend in front of the bus, in place of any virtual processor there was.
+void install(std::unique_ptr<VirtualHidBackend> backend, bool offline)
+{
+    if (g_demo)
+        demo::stop();
+    g_bus = &hidBackend();
+    setHidBackend(backend.get());
+    g_demo = std::move(backend);
+    g_offline = offline;
+    g_demo->plug();
+}
 
 } // namespace
 
@@ -31,16 +59,12 @@ Choice choiceFrom(const QStringList& arguments)
 
 bool processorPresent()
 {
-    HidBackend& hid = hidBackend();
-    HidOpenError error = HidOpenError::None;
-    std::unique_ptr<HidHandle> handle = hid.open(VirtualHidBackend::VendorId, VirtualHidBackend::ProductId, &error);
-    if (handle) {
-        // Let go at once: the device connection opens it properly.
-        handle.reset();
-        hid.exit();
-        return true;
-    }
-    return error != HidOpenError::NotFound;
+    return presentOn(hidBackend());
+}
+
+bool processorOnBus()
+{
+    return presentOn(g_demo && g_bus ? *g_bus : hidBackend());
 }
 
 bool start(int modelType, int inputCount, int outputCount, Choice choice)
@@ -57,10 +81,27 @@ bool start(int modelType, int inputCount, int outputCount, Choice choice)
         if (inLoader)
             p.setMode(VirtualProcessor::Mode::Loader);
     });
-    setHidBackend(backend.get());
-    g_demo = std::move(backend);
-    g_demo->plug();
+    install(std::move(backend), false);
     return true;
+}
+
+void startOffline(const ProcessorModel& model, const UCharBuffer& scene)
+{
+    auto backend = std::make_unique<VirtualHidBackend>(model.inputs, model.outputs);
+    backend->withProcessor([&model, &scene](VirtualProcessor& p) {
+        p.setModelCode(model.modelWord);
+        p.setVersion(DemoSeed::FirmwareVersion);
+        p.config().assignScene(scene);
+        p.config().setVolumes(0.0, 0.0, true, true);
+        p.storeScene(0, scene);
+        p.config().setCurrentScene(0);
+    });
+    install(std::move(backend), true);
+}
+
+bool offlineActive()
+{
+    return g_demo && g_offline;
 }
 
 void stop()
@@ -68,7 +109,9 @@ void stop()
     if (!g_demo)
         return;
     g_demo->unplug();
-    setHidBackend(nullptr);
+    setHidBackend(g_bus);
+    g_bus = nullptr;
+    g_offline = false;
     g_demo.reset();   // handles still held elsewhere keep the link alive and fail cleanly
 }
 
@@ -81,5 +124,5 @@ VirtualHidBackend* backend()
 
 bool demoActive()
 {
-    return g_demo != nullptr;
+    return g_demo != nullptr && !g_offline;
 }

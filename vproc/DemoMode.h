@@ -1,8 +1,12 @@
 #pragma once
 
+#include "device/UCharBuffer.h"
+
 #include <QStringList>
 
+class HidBackend;
 class VirtualHidBackend;
+struct ProcessorModel;
 
 // Lets the tool run without hardware: when no processor is on the bus (or when asked to),
 // the virtual processor is installed behind the HID seam, seeded with a demo tuning and
@@ -30,14 +34,27 @@ bool processorPresent();
 // upgrade that did not finish leaves it.
 bool start(int modelType, int inputCount, int outputCount, Choice choice);
 
-// Unplugs and removes the virtual processor and restores the real HID access. Call after the
-// device connection has let go of the device.
+// Installs and plugs a virtual processor that carries a tune file's scene for a model (its
+// identity and channel counts; position 1 holds the same scene and is current), in place of
+// the demo's or an earlier one: the window then edits the file as it would a processor, and
+// nothing reaches the hardware. The device connection must let go of a real processor first.
+void startOffline(const ProcessorModel& model, const UCharBuffer& scene);
+// Whether the virtual processor installed carries a tune file.
+bool offlineActive();
+
+// Unplugs and removes the virtual processor (the demo's or a tune file's) and restores the HID
+// access it replaced. Call after the device connection has let go of the device.
 void stop();
+
+// Whether a processor answers on the bus the virtual one stands in front of (the real HID
+// access, or what a test installed before it): present, or present but refusing this user.
+bool processorOnBus();
 
 // The virtual processor of the running demo (null when none): for tests and diagnostics.
 VirtualHidBackend* backend();
 
 } // namespace demo
 
-// True while the tool talks to the virtual processor: the main window shows a mark.
+// True while the tool talks to the demo's virtual processor: the main window shows a mark.
+// A tune file's virtual processor is not the demo (the window marks it otherwise).
 bool demoActive();

@@ -45,8 +45,6 @@ VirtualProcessor::Result VirtualProcessor::handle(const unsigned char* report, i
     const auto r = wire::decode<wire::Report>(report + 1, wire::ReportSize);
     if (r.magic != wire::ReportMagic || !wire::isValidReport(report + 1, wire::ReportSize))
         return {};
-    if (m_restarting)
-        return {};
     return m_mode == Mode::Loader ? handleLoader(r.command, r.payload) : handleProcessor(r.command, r.payload);
 }
 

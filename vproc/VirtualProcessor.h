@@ -54,9 +54,9 @@ public:
         m_mode = mode;
         m_restarting = false;
     }
-    // After CmdEnterUpgrade, or a finish that holds, the processor restarts: it answers nothing
-    // until it has, and then runs its loader or its application. The link completes the
-    // restart when the processor drops off the bus, as its reboot or a pulled cable does.
+    // After CmdEnterUpgrade, or a finish that holds, the processor restarts into its loader or
+    // its application. It goes on answering as it is until it drops off the bus: the link
+    // completes the restart then, as its reboot or a pulled cable does.
     bool isRestarting() const { return m_restarting; }
     // What it runs once started again: what it restarts into, or what it runs.
     Mode modeOnNextStart() const { return m_restarting ? m_restartInto : m_mode; }

@@ -1,5 +1,7 @@
 #include "vproc/VirtualRoom.h"
 
+#include "device/MeasureResults.h"
+
 #include <QtMath>
 
 #include <cmath>
@@ -56,7 +58,7 @@ std::array<unsigned char, VirtualRoom::MicBands> VirtualRoom::nextMicLevels(cons
 
 double VirtualRoom::sweepFrequency(int index)
 {
-    return 20.0 * std::pow(1000.0, qBound(0, index, SweepPoints - 1) / double(SweepPoints - 1));
+    return SweepCurve::frequency(index);
 }
 
 bool VirtualRoom::hasSpeaker(const DspConfig& config, int channel)

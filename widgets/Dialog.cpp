@@ -62,6 +62,15 @@ QString Dialog::title() const
     return m_title->text();
 }
 
+int Dialog::run()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    int result = 1;
+    connect(this, &QDialog::finished, this, [&result](int r) { result = r; });
+    exec();
+    return result;
+}
+
 void Dialog::closeDialog(int r)
 {
     if (m_content->closable())

@@ -22,6 +22,10 @@ public:
     QString title() const;
     DialogContent* content() const { return m_content; }
 
+    // Runs the dialog modally, kept alive for its caller, and returns the result it ended
+    // with; 1 (declined) when the loop is left without one because the program quits.
+    int run();
+
 public slots:
     // Ends the dialog with result r, unless the content is not closable now.
     void closeDialog(int r);

@@ -92,8 +92,16 @@ void DoubleSpinBox::keyPressEvent(QKeyEvent* event)
         stepBy(1);
         event->accept();
         return;
-    case Qt::Key_PageDown:
     case Qt::Key_Minus:
+        // Where the range goes below zero, "-" starts a negative value.
+        if (minimum() < 0.0) {
+            QDoubleSpinBox::keyPressEvent(event);
+            return;
+        }
+        stepBy(-1);
+        event->accept();
+        return;
+    case Qt::Key_PageDown:
         stepBy(-1);
         event->accept();
         return;

@@ -4,7 +4,8 @@
 
 // A number field that shows values of a thousand and more in the short kilo form (2K, 1K5)
 // and reads that form back. One decimal; the value is committed on Enter, focus loss or a
-// step, not on every keystroke. Page Up, "+" and "=" step up; Page Down and "-" step down.
+// step, not on every keystroke. Page Up, "+" and "=" step up; Page Down steps down, and so
+// does "-" unless the range goes below zero, where it types the minus sign.
 class DoubleSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT

@@ -1,7 +1,13 @@
 #include "widgets/KeyControler.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <cstdlib>
@@ -95,9 +101,31 @@ bool KeyControler::isNavigable(const QWidget* widget)
         && navigableClasses().contains(QLatin1String(widget->metaObject()->className()));
 }
 
+bool KeyControler::actsOn(const QWidget* widget) const
+{
+    // A line edit of its own (not the text of a number field) takes every key as text.
+    if (qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QAbstractSpinBox*>(widget->parentWidget()))
+        return false;
+    if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
+        return false;
+    const QWidget* window = widget->window();
+    if (m_mainWindow)
+        return window == m_mainWindow;
+    return !qobject_cast<const QDialog*>(window) && !window->windowFlags().testFlag(Qt::Popup);
+}
+
+bool KeyControler::takesMinus(const QWidget* widget)
+{
+    const auto* field = qobject_cast<const QDoubleSpinBox*>(widget);
+    return field && field->minimum() < 0.0;
+}
+
 bool KeyControler::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    const auto* widget = static_cast<const QWidget*>(watched);
+    if (!actsOn(widget))
         return QObject::eventFilter(watched, event);
     Direction direction;
     switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -107,6 +135,10 @@ bool KeyControler::eventFilter(QObject* watched, QEvent* event)
         direction = Up;
         break;
     case Qt::Key_Minus:
+        if (takesMinus(widget))
+            return QObject::eventFilter(watched, event);
+        direction = Down;
+        break;
     case Qt::Key_PageDown:
         direction = Down;
         break;
@@ -137,10 +169,14 @@ void KeyControler::navigate(Direction direction)
     QList<QWidget*> candidates;
     const QWidgetList all = QApplication::allWidgets();
     for (QWidget* widget : all)
-        if (widget != focus && isNavigable(widget))
+        if (widget != focus && isNavigable(widget) && (!m_mainWindow || widget->window() == m_mainWindow))
             candidates << widget;
-    if (QWidget* target = chooseTarget(origin, candidates, direction))
+    if (QWidget* target = chooseTarget(origin, candidates, direction)) {
         target->setFocus(Qt::OtherFocusReason);
+        // What is typed next replaces the field's value instead of joining its text.
+        if (auto* field = qobject_cast<QAbstractSpinBox*>(target))
+            field->selectAll();
+    }
 }
 
 QWidget* KeyControler::chooseTarget(const QPoint& origin, const QList<QWidget*>& widgets,

@@ -33,13 +33,8 @@ OptionDialog::OptionDialog(const QString& question, QWidget* parent)
 bool OptionDialog::confirm(const QString& question)
 {
     Dialog dialog(new OptionDialog(question), tr("Notice"));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    // 0 means confirmed. The answer is taken from the dialog's end only: a loop left because
-    // the program quits leaves it declined.
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    return answer == 0;
+    // 0 means confirmed.
+    return dialog.run() == 0;
 }
 
 QSize OptionDialog::dialogSize() const

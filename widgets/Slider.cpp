@@ -2,6 +2,7 @@
 
 #include "widgets/ResourceImage.h"
 #include "widgets/UiScale.h"
+#include "widgets/ValueStep.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -276,7 +277,7 @@ void Slider::mouseMoveEvent(QMouseEvent* event)
     m_dragPosition = along;
     double v = horizontal() ? m_minimum + (along - m_track.left() - 1) * m_valuePerPixel
                             : m_minimum + (m_track.bottom() + 1 - along) * m_valuePerPixel;
-    v = std::clamp(v, m_minimum, std::max(m_minimum, m_maximum));
+    v = userValue(v);
     if (v == m_value)
         return;
     m_value = v;
@@ -292,6 +293,18 @@ void Slider::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+double Slider::userValue(double value) const
+{
+    const double hi = std::max(m_minimum, m_maximum);
+    const double v = snapToStep(std::clamp(value, m_minimum, hi), m_valueStep);
+    // A bound that is not on the step rounds inwards.
+    if (v > hi)
+        return snapToStep(hi - m_valueStep / 2, m_valueStep);
+    if (v < m_minimum)
+        return snapToStep(m_minimum + m_valueStep / 2, m_valueStep);
+    return v;
+}
+
 void Slider::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -299,12 +312,12 @@ void Slider::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp:
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-        setValue(m_value + m_singleStep);
+        setValue(snapToStep(m_value + m_singleStep, m_valueStep));
         break;
     case Qt::Key_Down:
     case Qt::Key_PageDown:
     case Qt::Key_Minus:
-        setValue(m_value - m_singleStep);
+        setValue(snapToStep(m_value - m_singleStep, m_valueStep));
         break;
     default:
         break;

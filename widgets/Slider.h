@@ -31,6 +31,11 @@ public:
     double tickInterval() const { return m_tickInterval; }
     void setSingleStep(double step) { m_singleStep = step; }
     double singleStep() const { return m_singleStep; }
+    // The step of the number the owner shows beside the slider (0.1 dB, 0.01 ms): what the
+    // mouse and the keys set lands on it, so the value announced is the value shown. 0 (the
+    // default) leaves the value where the pixel puts it.
+    void setValueStep(double step) { m_valueStep = step; }
+    double valueStep() const { return m_valueStep; }
     void setMinorTickCount(int count);
     void setTicksVisible(bool visible);
     bool ticksVisible() const { return m_ticksVisible; }
@@ -73,6 +78,8 @@ private:
     // The handle's middle, on the track exactly at the value's position.
     QPoint handleCentre() const;
     void paintTicks(QPainter& painter) const;
+    // A value the user chose, on the value step and inside the range.
+    double userValue(double value) const;
 
     QRect m_track;
     QRect m_tickArea;
@@ -94,6 +101,7 @@ private:
     double m_valuePerPixel = 0.0;
     double m_tickInterval = 5.0;
     double m_singleStep = 1.0;
+    double m_valueStep = 0.0;
     int m_minorTickCount = 4;
     int m_orientation = Vertical;
     bool m_dragging = false;

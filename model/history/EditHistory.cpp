@@ -150,6 +150,10 @@ int EditHistory::count() const
 void EditHistory::undo()
 {
     flush();
+    // A step that would leave a tweeter unprotected is taken back only with the installer's word.
+    const EditStep* step = stepAt(m_stack, m_stack.index() - 1);
+    if (step && m_dm && !m_dm->tweetersAllowRestore(step->edit(), true))
+        return;
     m_stack.undo();
     ++m_run;
 }
@@ -157,6 +161,9 @@ void EditHistory::undo()
 void EditHistory::redo()
 {
     flush();
+    const EditStep* step = stepAt(m_stack, m_stack.index());
+    if (step && m_dm && !m_dm->tweetersAllowRestore(step->edit(), false))
+        return;
     m_stack.redo();
     ++m_run;
 }

@@ -104,6 +104,13 @@ QString fieldName(const ParamEdit& edit, const EditField& f)
         return translated(QT_TRANSLATE_NOOP("EditHistory", "output volume"));
     case Kind::SpeakerRole:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 speaker role")).arg(channels);
+    case Kind::CopySettings:
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 settings from %2"))
+            .arg(channels, channelList({f.index}));
+    case Kind::ImportFilters:
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 filters from a file")).arg(channels);
+    case Kind::ApplyDelays:
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 delays and phases from the speaker test")).arg(channels);
     }
     return QString();
 }

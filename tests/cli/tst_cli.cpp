@@ -6,10 +6,15 @@
 #include "device/CmdCode.h"
 #include "device/DspConfig.h"
 #include "device/SceneFile.h"
+#include "dsp/MeasurementFile.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/DemoState.h"
 #include "vproc/VirtualProcessor.h"
+#include "vproc/VirtualRoom.h"
+#include "common/FormatFiles.h"
+#include "common/Poppler.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +22,9 @@
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +108,13 @@ struct Snapshot {
     int current = -1;
 };
 
+// The first eight hex digits of the SHA-256 of the bytes, computed here without the tool.
+QString sha256Start(const UCharBuffer& bytes)
+{
+    const QByteArray data(reinterpret_cast<const char*>(bytes.constData()), bytes.size());
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().left(8));
+}
+
 } // namespace
 
 class TestCli : public QObject
@@ -110,6 +125,11 @@ private slots:
     void init();
     void statusJsonNamesTheModel_data();
     void statusJsonNamesTheModel();
+    void statusFingerprintsLiveAndStoredTunes();
+    void diffSaysWhatDiffers();
+    void diffReachesTheProcessorForLiveAndScenes();
+    void reportOfTheDemo();
+    void reportOfAFileNeedsNoProcessor();
     void setAndMuteReachTheProcessor();
     void backupResetRestoreGivesEveryPositionBack();
     void restoreSkipsTheCorruptedFileAndRestoresTheOthers();
@@ -128,6 +148,13 @@ private slots:
     void resetKeepsABackupAndLoadsTheFirstScene();
     void everyRunLoadsTheConfigurationOnce_data();
     void everyRunLoadsTheConfigurationOnce();
+    void filterListRoundTripGivesTheSameBands_data();
+    void filterListRoundTripGivesTheSameBands();
+    void importPreviewsEveryLineAndWritesTheBands();
+    void importThatCannotBeTakenWritesNothing_data();
+    void importThatCannotBeTakenWritesNothing();
+    void exportSweepWritesWhatTheMicrophoneHeard_data();
+    void exportSweepWritesWhatTheMicrophoneHeard();
 
 private:
     Run cli(QStringList args, const QByteArray& input = QByteArray());
@@ -145,6 +172,7 @@ private:
 
     QScopedPointer<QTemporaryDir> m_dir;
     QString m_state;
+    QMap<QString, QString> m_env;   // more environment for the runs of one test
 };
 
 Run TestCli::cli(QStringList args, const QByteArray& input)
@@ -161,6 +189,10 @@ Run TestCli::cli(QStringList args, const QByteArray& input)
     // Backups go to a data folder of the test's own; with --verbose every report is logged.
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tuvo.link.hex.debug=true"));
+    // Its own settings: the interface language a test sets is the one the tool reads.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
+    for (auto it = m_env.constBegin(); it != m_env.constEnd(); ++it)
+        env.insert(it.key(), it.value());
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir->path());
     process.start(QStringLiteral(TUVO_CLI_BINARY), args);
@@ -184,6 +216,7 @@ QStringList TestCli::demo() const
 
 void TestCli::init()
 {
+    m_env.clear();
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("run")));
@@ -244,6 +277,170 @@ void TestCli::statusJsonNamesTheModel()
     QCOMPARE(status.value(QStringLiteral("currentScene")).toInt(), 1);
     QCOMPARE(status.value(QStringLiteral("occupiedScenes")).toArray(), QJsonArray({1, 2, 3}));
     QVERIFY(status.value(QStringLiteral("outputVolume")).toObject().contains(QStringLiteral("percent")));
+}
+
+void TestCli::statusFingerprintsLiveAndStoredTunes()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString live = sha256Start(p.config().sceneBytes());
+    QJsonArray scenes;
+    for (int pos = 0; pos < 3; ++pos)
+        scenes.append(QJsonObject{{"position", pos + 1}, {"fingerprint", sha256Start(p.sceneBytes(pos))}});
+
+    const Run json = cli(demo() << QStringLiteral("status") << QStringLiteral("--json") << QStringLiteral("-q"));
+    QCOMPARE(json.code, 0);
+    const QJsonObject status = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(status.value(QStringLiteral("fingerprint")).toString(), live);
+    QCOMPARE(status.value(QStringLiteral("scenes")).toArray(), scenes);
+
+    const Run text = cli(demo() << QStringLiteral("status") << QStringLiteral("-q"));
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("Fingerprint:     ") + live), qPrintable(text.out));
+    QVERIFY2(text.out.contains(QStringLiteral("Stored tunes:    1 %1, 2 %2, 3 %3")
+                                   .arg(sha256Start(p.sceneBytes(0)), sha256Start(p.sceneBytes(1)), sha256Start(p.sceneBytes(2)))),
+             qPrintable(text.out));
+}
+
+void TestCli::diffSaysWhatDiffers()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    DspConfig a(Inputs, Outputs);
+    QVERIFY(a.assignScene(p.config().sceneBytes()));
+    a.setBand(0, 31, 4.0f, 80.0f, DspConfig::CrossoverGainField, DspConfig::crossoverQFromType(2));
+    a.setBand(2, 11, 1.0f, 1250.0f, -3.0f, 5.8f);
+    a.setOutputDelay(4, 1.25);
+    a.setMixLevel(3, 1, -40.0, DspConfig::HighIn);
+    a.setMixMask(3, 0b1000, DspConfig::HighIn);
+    DspConfig b = a;
+    b.setBandFrequency(0, 31, 100.0f);
+    b.setBandGainField(2, 11, -4.5f);
+    b.setOutputDelay(4, 1.40);
+    b.setMixLevel(3, 1, -6.0, DspConfig::HighIn);
+    b.setMixMask(3, 0b1010, DspConfig::HighIn);
+    const QString fileA = m_dir->filePath(QStringLiteral("a.dspcfg"));
+    const QString fileB = m_dir->filePath(QStringLiteral("b.dspcfg"));
+    QVERIFY(scenefile::write(fileA, a.sceneBytes(), 0, Inputs, Outputs));
+    QVERIFY(scenefile::write(fileB, b.sceneBytes(), 4, Inputs, Outputs));
+
+    // Two files need no processor: with it unplugged the comparison still runs.
+    const QStringList alone{QStringLiteral("--demo"), QStringLiteral("--demo-fault"), QStringLiteral("unplugged")};
+    const Run differ = cli(alone + QStringList{QStringLiteral("diff"), fileA, fileB});
+    QCOMPARE(differ.code, 1);
+    QCOMPARE(differ.out, QString::fromUtf8("CH1 high-pass: 80 Hz 24 dB/oct Linkwitz → 100 Hz\n"
+                                           "CH3 band 12: gain −3.0 → −4.5 dB\n"
+                                           "mix: HIGH-IN in 2 → CH4: off → −6.0 dB\n"
+                                           "CH5 delay: 1.25 → 1.40 ms\n"));
+    QCOMPARE(differ.err, QString());
+
+    const Run json = cli({QStringLiteral("diff"), QStringLiteral("--json"), fileA, fileB});
+    QCOMPARE(json.code, 1);
+    const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    QCOMPARE(list.size(), 4);
+    QCOMPARE(list.at(1).toObject(), QJsonObject({{"setting", "band-gain"}, {"channel", "CH3"}, {"band", 12},
+                                                 {"from", QString::fromUtf8("−3.0")}, {"to", QString::fromUtf8("−4.5")},
+                                                 {"line", QString::fromUtf8("CH3 band 12: gain −3.0 → −4.5 dB")}}));
+    QCOMPARE(list.at(2).toObject().value(QStringLiteral("input")).toString(), QStringLiteral("HIGH-IN in 2"));
+
+    // The same tune: nothing to say, exit 0 (the header's position does not count).
+    QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("b2.dspcfg")), b.sceneBytes(), 7, Inputs, Outputs));
+    const Run same = cli({QStringLiteral("diff"), fileB, m_dir->filePath(QStringLiteral("b2.dspcfg"))});
+    QCOMPARE(same.code, 0);
+    QCOMPARE(same.out, QString());
+    const Run sameJson = cli({QStringLiteral("diff"), QStringLiteral("--json"), fileA, fileA});
+    QCOMPARE(sameJson.code, 0);
+    QCOMPARE(sameJson.out.trimmed(), QStringLiteral("[\n]"));
+
+    // Tunes of two models, or a file that is none.
+    QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("other.dspcfg")), UCharBuffer(scenefile::DataSize, 0), 0, 6, 10));
+    const Run models = cli({QStringLiteral("diff"), fileA, m_dir->filePath(QStringLiteral("other.dspcfg"))});
+    QCOMPARE(models.code, 5);
+    QVERIFY2(models.err.contains(QStringLiteral("a.dspcfg is for a model with 4 inputs and 6 outputs, other.dspcfg for one with 6 and 10")),
+             qPrintable(models.err));
+    const Run missing = cli({QStringLiteral("diff"), fileA, m_dir->filePath(QStringLiteral("none.dspcfg"))});
+    QCOMPARE(missing.code, 5);
+    QVERIFY2(missing.err.contains(QStringLiteral("none.dspcfg: no such file")), qPrintable(missing.err));
+    const Run badPosition = cli({QStringLiteral("diff"), QStringLiteral("scene:11"), fileA});
+    QCOMPARE(badPosition.code, 2);
+}
+
+void TestCli::diffReachesTheProcessorForLiveAndScenes()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString live = m_dir->filePath(QStringLiteral("live.dspcfg"));
+    QVERIFY(scenefile::write(live, p.config().sceneBytes(), 0, Inputs, Outputs));
+
+    const Run same = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("live") << live);
+    QCOMPARE(same.code, 0);
+    QCOMPARE(same.out, QString());
+    // The demo's second and third scenes differ; the lines name the channels.
+    const Run scenes = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("scene:2")
+                                  << QStringLiteral("scene:3"));
+    QCOMPARE(scenes.code, 1);
+    QVERIFY(!scenes.out.isEmpty());
+    for (const QString& line : scenes.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        QVERIFY2(line.startsWith(QLatin1String("CH")) || line.startsWith(QLatin1String("mix: ")), qPrintable(line));
+    const Run empty = cli(demo() << QStringLiteral("-q") << QStringLiteral("diff") << QStringLiteral("scene:9") << live);
+    QCOMPARE(empty.code, 2);
+    QVERIFY2(empty.err.contains(QStringLiteral("position 9 is empty")), qPrintable(empty.err));
+}
+
+void TestCli::reportOfTheDemo()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString pdf = m_dir->filePath(QStringLiteral("golf.pdf"));
+    const Run run = cli(demo() << QStringLiteral("-q") << QStringLiteral("report") << pdf);
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out.trimmed(), QStringLiteral("Wrote %1 (8 pages)").arg(pdf));
+    if (!popplerInstalled())
+        QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+    QVERIFY(poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+8\\n"))));
+    const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("MTQ-7B")));
+    QVERIFY(text.contains(QStringLiteral("V2.1.4")));
+    QVERIFY(text.contains(sha256Start(p.config().sceneBytes())));
+    for (int chn = 1; chn <= Outputs; ++chn)
+        QVERIFY(text.contains(QStringLiteral("CH%1").arg(chn)));
+
+    // A stored scene, in Chinese as the window is set.
+    QSettings settings(m_dir->filePath(QStringLiteral("config/orvik/tuvo.conf")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Start/Language"), 1);
+    settings.sync();
+    const QString scene = m_dir->filePath(QStringLiteral("scene2.pdf"));
+    QCOMPARE(cli(demo() << QStringLiteral("-q") << QStringLiteral("report") << QStringLiteral("--scene") << QStringLiteral("2")
+                        << scene).code, 0);
+    const QString chinese = poppler(QStringLiteral("pdftotext"), {scene, QStringLiteral("-")});
+    QVERIFY(chinese.contains(sha256Start(p.sceneBytes(1))));
+    // Some CJK glyphs read back as their Kangxi radical forms (a PDF reader's mapping); these do not.
+    QVERIFY2(chinese.contains(QString::fromUtf8("型号")) && chinese.contains(QString::fromUtf8("固件")),
+             qPrintable(chinese.left(400)));
+    QVERIFY(!chinese.contains(QStringLiteral("Tune report")));
+}
+
+void TestCli::reportOfAFileNeedsNoProcessor()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QString file = m_dir->filePath(QStringLiteral("delivered.dspcfg"));
+    QVERIFY(scenefile::write(file, p.sceneBytes(2), 2, Inputs, Outputs));
+    const QString pdf = m_dir->filePath(QStringLiteral("delivered.pdf"));
+    const QStringList unplugged{QStringLiteral("--demo"), QStringLiteral("--demo-fault"), QStringLiteral("unplugged")};
+    const Run run = cli(unplugged + QStringList{QStringLiteral("report"), pdf, QStringLiteral("--file"), file});
+    QCOMPARE(run.code, 0);
+    QVERIFY(QFile::exists(pdf));
+    const Run bad = cli({QStringLiteral("report"), QStringLiteral("x.pdf"), QStringLiteral("--file"), m_dir->filePath(QStringLiteral("none"))});
+    QCOMPARE(bad.code, 5);
+    QCOMPARE(cli({QStringLiteral("report"), QStringLiteral("x.txt"), QStringLiteral("--file"), file}).code, 2);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("x.pdf"))));
+    if (!popplerInstalled())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.contains(QStringLiteral("delivered.dspcfg")));
+    QVERIFY(text.contains(QStringLiteral("MTQ-7B")));
+    QVERIFY(text.contains(sha256Start(p.sceneBytes(2))));
 }
 
 void TestCli::setAndMuteReachTheProcessor()
@@ -426,6 +623,11 @@ void TestCli::everyCommandHasHelp_data()
     QTest::newRow("upgrade") << "upgrade" << "upgrade FILE";
     QTest::newRow("reset") << "reset" << "reset";
     QTest::newRow("response") << "response" << "response CHn";
+    QTest::newRow("diff") << "diff" << "diff A B";
+    QTest::newRow("report") << "report" << "report FILE.pdf";
+    QTest::newRow("export-filters") << "export-filters" << "export-filters CHn FILE";
+    QTest::newRow("import-filters") << "import-filters" << "import-filters FILE CHn";
+    QTest::newRow("export-sweep") << "export-sweep" << "export-sweep CHn FILE";
 }
 
 void TestCli::everyCommandHasHelp()
@@ -692,6 +894,160 @@ void TestCli::everyRunLoadsTheConfigurationOnce()
     for (const Sent& s : withCommand(sentReports(run.err), CmdReadConfig))
         loads += s.word(0) == 0 ? 1 : 0;
     QCOMPARE(loads, 1);
+}
+
+void TestCli::filterListRoundTripGivesTheSameBands_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("measuring program") << "rew";
+    QTest::newRow("PC equaliser") << "apo";
+}
+
+void TestCli::filterListRoundTripGivesTheSameBands()
+{
+    QFETCH(QString, format);
+    // CH3 with values that need every decimal a float holds; CH5 flat.
+    {
+        VirtualProcessor p(Inputs, Outputs);
+        QVERIFY(demostate::load(p, m_state));
+        for (int band = 0; band < layout::EqBandCount; ++band) {
+            p.config().setBand(2, band, 1.0f, float(23 + band * 617), float(-17.9 + band * 0.97), float(0.7 + band * 0.271));
+            p.config().setBand(4, band, 1.0f, float(DspConfig::isoFrequency(band)), 0.0f, 1.0f);
+        }
+        QVERIFY(demostate::save(p, m_state));
+    }
+    const QString file = m_dir->filePath(QStringLiteral("ch3.txt"));
+    const Run exported = cli(demo() << QStringLiteral("export-filters") << QStringLiteral("CH3") << file
+                                    << QStringLiteral("--format") << format);
+    QCOMPARE(exported.code, 0);
+    QCOMPARE(exported.out.trimmed(), QStringLiteral("Wrote CH3's 31 bands to %1").arg(QDir::toNativeSeparators(file)));
+
+    const Run imported = cli(demo() << QStringLiteral("import-filters") << file << QStringLiteral("CH5") << QStringLiteral("--yes"));
+    QCOMPARE(imported.code, 0);
+    QVERIFY2(imported.out.contains(QStringLiteral("31 taken, 0 changed, 0 crossover, 0 refused")), qPrintable(imported.out));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(bandBytes(p.config(), 4), bandBytes(p.config(), 2));
+}
+
+void TestCli::importPreviewsEveryLineAndWritesTheBands()
+{
+    const Run run = cli(demo() << QStringLiteral("import-filters") << formatData("room_eq_generic.txt") << QStringLiteral("CH1")
+                               << QStringLiteral("--yes") << QStringLiteral("--crossovers"));
+    QCOMPARE(run.code, 0);
+    // Every line of the file, with what became of it and why.
+    const QStringList expected = {
+        QStringLiteral("   1  ignored    Filter Settings file  (header)"),
+        QStringLiteral("  10  taken      Filter 1: ON PK Fc 274 Hz Gain -9.6 dB Q 5.000"),
+        QStringLiteral("  11  ignored    Filter 2: OFF None  (switched off)"),
+        QString::fromUtf8("  13  changed    Filter 4: ON PK Fc 62.5 Hz Gain 3.0 dB Q 1.200  (Fc 62.5 → 63 Hz)"),
+        QString::fromUtf8("  14  changed    Filter 5: ON PK Fc 1250 Hz Gain -21.0 dB Q 12.000  (gain -21.0 → -18.0 dB; Q 12.00 → 9.00)"),
+        QStringLiteral("  15  refused    Filter 6: ON LS Fc 105 Hz Gain 4.0 dB  (shelving filters cannot become bands"),
+        QStringLiteral("  16  crossover  Filter 7: ON HP Fc 80 Hz  (high-pass 80 Hz 12 dB/oct Butterworth"),
+        QStringLiteral("  17  refused    Filter 8: ON LPQ Fc 3000 Hz Q 0.500  (this model offers no 12 dB/oct Linkwitz-Riley low-pass)"),
+        QStringLiteral("  19  refused    Filter 10: ON PK Fc 8000 Hz Gain -2.5 dB  (a peaking filter needs Fc, Gain and Q: Q missing)"),
+    };
+    for (const QString& line : expected)
+        QVERIFY2(run.out.contains(line), qPrintable(line + QStringLiteral("\n---\n") + run.out));
+
+    // The three peaking filters in file order, the rest flat; the high-pass as the crossover.
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const DspConfig& cfg = p.config();
+    const struct { float hz, gain, q; } bands[] = {{274, -9.6f, 5.0f}, {63, 3.0f, 1.2f}, {1250, -18.0f, 9.0f}};
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(cfg.band(0, k).frequency, bands[k].hz);
+        QCOMPARE(cfg.band(0, k).gain, bands[k].gain);
+        QCOMPARE(cfg.band(0, k).q, bands[k].q);
+        QCOMPARE(cfg.band(0, k).order, 1.0f);
+    }
+    for (int k = 3; k < layout::EqBandCount; ++k)
+        QCOMPARE(cfg.band(0, k).gain, 0.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).frequency, 80.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).order, 2.0f);
+    QCOMPARE(cfg.band(0, layout::HighPassBand).q, DspConfig::crossoverQFromType(0));
+}
+
+void TestCli::importThatCannotBeTakenWritesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("content");   // written to the file when not empty
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("more filters than bands") << formatData("too_many.txt") << QString() << QByteArray() << 5
+                                             << QStringList{"The file has 33 peaking filters; the processor has 31 bands per channel."};
+    QTest::newRow("nothing playable")
+        << QStringLiteral("shelves.txt")
+        << QStringLiteral("Filter 1: ON LS Fc 105 Hz Gain 4.0 dB\nFilter 2: ON AP Fc 300 Hz\nFilter 3: ON HP Fc 80 Hz\n")
+        << QByteArray() << 5
+        << QStringList{"line 1: shelving filters cannot become bands", "line 2: all-pass filters cannot become bands",
+                       "holds no filter the processor can play"};
+    QTest::newRow("declined") << formatData("equaliser_apo.txt") << QString() << QByteArray("n\n") << 8
+                              << QStringList{"to CH2 of the MTQ-7B", "declined: nothing was written"};
+}
+
+void TestCli::importThatCannotBeTakenWritesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, content);
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    QFETCH(QStringList, messages);
+    if (!content.isEmpty()) {
+        QFile f(m_dir->filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content.toUtf8());
+    }
+    const Snapshot before = snapshot();
+    QStringList args = demo() << QStringLiteral("import-filters") << file << QStringLiteral("CH2");
+    if (answer.isEmpty())
+        args << QStringLiteral("--yes");
+    const Run run = cli(args, answer);
+    QCOMPARE(run.code, code);
+    for (const QString& message : messages)
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    VirtualProcessor seeded(Inputs, Outputs);
+    DemoSeed::apply(seeded, 0);
+    QCOMPARE(bandBytes(p.config(), 1), bandBytes(seeded.config(), 1));
+    QVERIFY(snapshot().positions == before.positions);
+}
+
+void TestCli::exportSweepWritesWhatTheMicrophoneHeard_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("text") << "txt" << ", ";
+    QTest::newRow("FRD") << "frd" << " ";
+}
+
+void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, separator);
+    const QString path = m_dir->filePath(QStringLiteral("sweep.") + format);
+    const Run run = cli(demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format);
+    QCOMPARE(run.code, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.startsWith(QStringLiteral("* Measurement exported by tuvo")), qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("* Model: MTQ-7B\n* Channel: CH2\n")));
+    QVERIFY(text.contains(QStringLiteral("\n20.000") + separator));
+
+    // Read back: the 400 points the virtual room plays for CH2, within the written precision.
+    const measurementfile::Curve curve = measurementfile::parse(text);
+    QCOMPARE(curve.error, QString());
+    QCOMPARE(curve.points.size(), 400);
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    for (int j = 0; j < 400; j += 57) {
+        QVERIFY(std::abs(curve.points[j].hz - VirtualRoom::sweepFrequency(j)) <= 0.0005);
+        const double db = double(10.0f * std::log10(VirtualRoom::sweepValue(p.config(), 1, j)));
+        QVERIFY2(std::abs(curve.points[j].db - db) <= 0.0005, qPrintable(QStringLiteral("%1: %2 / %3").arg(j).arg(curve.points[j].db).arg(db)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -63,12 +63,13 @@ void TestExactCurves::columnsReadTheExactResponse()
         const Elements e = tuned();
         const std::vector<double> rows = curves.channelRows(0, e);
         QCOMPARE(int(rows.size()), g.pointCount());
-        // Column i shows the channel at the frequency of column curveLeft + i.
+        // Column i shows the channel at the frequency of column curveLeft + i, to a ten-thousandth
+        // of a decibel (a row is a sixth of one at ratio 1).
         QVERIFY(std::fabs(curves.frequency(0) - 20000.0 / std::pow(2.0, g.pointCount() / g.pxPerOctave)) < 1.0);
         QVERIFY(std::fabs(curves.frequency(g.pointCount() - 1) - 20000.0) < 1e-6);
         for (int i = 0; i < g.pointCount(); ++i) {
             const double expected = dsp::magnitudeDb(dsp::channelResponse(e, curves.frequency(i)));
-            QVERIFY2(std::fabs(g.gainAt(rows[size_t(i)]) - expected) < 1e-6,
+            QVERIFY2(std::fabs(g.gainAt(rows[size_t(i)]) - expected) < 1e-4,
                      qPrintable(QString("column %1: %2 vs %3").arg(i).arg(g.gainAt(rows[size_t(i)])).arg(expected)));
         }
         // A flat channel is the 0 dB row.
@@ -91,7 +92,10 @@ void TestExactCurves::keptWorkFollowsEveryEdit()
     // time the kept curve is the one computed afresh, and the other channel is left alone.
     const std::vector<std::function<void()>> edits = {
         [&] { a[7].frequency = 333; a[7].gain = 4.5; },
+        [&] { a[7].frequency = 340; a[7].gain = 5.0; },
         [&] { a[7].q = 8.2; },
+        [&] { a[7].gain = 0.0; },
+        [&] { a[7].gain = -3.0; a[9].gain = 2.0; },
         [&] { a[HighPass] = crossover(60, 3, familyCode(0)); },
         [&] { a[LowPass].order = 0.0; },
         [&] { a[LowPass] = crossover(5000, 8, familyCode(Linkwitz)); },
@@ -102,7 +106,9 @@ void TestExactCurves::keptWorkFollowsEveryEdit()
         edit();
         ExactCurves fresh;
         fresh.setGeometry(g);
-        QCOMPARE(kept.channelRows(0, a), fresh.channelRows(0, a));
+        // The same numbers multiplied in another order: equal to the single precision the rows
+        // are taken in.
+        QVERIFY(worstDb(g, kept.channelRows(0, a), fresh.channelRows(0, a)) < 1e-5);
         QCOMPARE(kept.channelRows(1, b), untouched);
         QCOMPARE(kept.channelResponse(0, a), fresh.channelResponse(0, a));
     }
@@ -129,7 +135,7 @@ void TestExactCurves::elementOnItsOwn()
         QVERIFY(!filter.isIdentity());
         for (int i = 0; i < g.pointCount(); ++i) {
             const double expected = dsp::magnitudeDb(filter.at(curves.frequency(i)));
-            QVERIFY(std::fabs(g.gainAt(rows[size_t(i)]) - expected) < 1e-6);
+            QVERIFY(std::fabs(g.gainAt(rows[size_t(i)]) - expected) < 1e-4);
         }
     }
     // An element that does nothing lies on the 0 dB row.
@@ -187,7 +193,7 @@ void TestExactCurves::sumOfACrossoverPair()
     curves.sumRows({{0, &woofer, {0.0, true, 0.0, 0.0}}, {5, &tweeter, {0.0, false, tweeterDelay, tweeterPhase}}},
                    &rows);
     const std::vector<double> alone = curves.channelRows(0, woofer);
-    QVERIFY(worstDb(g, rows, alone) < 1e-9);
+    QVERIFY(worstDb(g, rows, alone) < 1e-4);
 }
 
 QTEST_APPLESS_MAIN(TestExactCurves)

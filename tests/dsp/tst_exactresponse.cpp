@@ -203,6 +203,18 @@ void TestExactResponse::cornersOfEachFamily()
 
 void TestExactResponse::oddLinkwitzIsButterworth()
 {
+    // Drawn as the Butterworth of their order, an odd Linkwitz-Riley pair still sums to a flat
+    // magnitude whichever way round it is wired: high- and low-pass are a quarter turn apart.
+    for (int order : {1, 3, 5, 7}) {
+        const Cascade hp = crossover(Pass::High, Family::Linkwitz, order, 1500);
+        const Cascade lp = crossover(Pass::Low, Family::Linkwitz, order, 1500);
+        for (int i = 0; i <= 60; ++i) {
+            const double hz = 20.0 * std::pow(1000.0, i / 60.0);
+            QVERIFY(std::fabs(magnitudeDb(hp.at(hz) + lp.at(hz))) < 1e-6);
+            QVERIFY(std::fabs(magnitudeDb(hp.at(hz) - lp.at(hz))) < 1e-6);
+            QVERIFY(std::fabs(std::fabs(phaseDeg(hp.at(hz) / lp.at(hz))) - 90.0) < 1e-6);
+        }
+    }
     for (int order : {1, 3, 5, 7}) {
         for (double hz : {20.0, 200.0, 1500.0, 9000.0}) {
             const Complex lr = crossover(Pass::Low, Family::Linkwitz, order, 1500).at(hz);

@@ -1,6 +1,7 @@
 #include "app/DevManager.h"
 #include "common/ModelRig.h"
 #include "common/PointerEvents.h"
+#include "common/RecordingDeviceUi.h"
 #include "eq/CrossOverBox.h"
 #include "eq/FrequencyConfigBox.h"
 #include "model/Memento.h"
@@ -32,6 +33,8 @@ private slots:
     void modeButtonsSendBothOrders_data();
     void modeButtonsSendBothOrders();
     void offThenHighPassStartsAt6dB();
+    void tweeterLeftWithoutHighPassAsksFirst_data();
+    void tweeterLeftWithoutHighPassAsksFirst();
     void switchedOffFilterKeepsItsFrequencyOnShow();
     void knobEndsSendTheBandLimits_data();
     void knobEndsSendTheBandLimits();
@@ -157,11 +160,15 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders_data()
     QTest::addColumn<QString>("press");
     QTest::addColumn<float>("hpSent");
     QTest::addColumn<float>("lpSent");
+    QTest::addColumn<int>("devType");
 
-    QTest::newRow("BP while HP is on") << 4 << 0 << "m_pBpBtn" << 1.0f << 1.0f;
-    QTest::newRow("HP while LP is on") << 0 << 3 << "m_pHpBtn" << 1.0f << 0.0f;
-    QTest::newRow("LP while BP is on") << 2 << 2 << "m_pLpBtn" << 0.0f << 1.0f;
-    QTest::newRow("OFF while BP is on") << 5 << 8 << "m_pOffBtn" << 0.0f << 0.0f;
+    QTest::newRow("BP while HP is on") << 4 << 0 << "m_pBpBtn" << 1.0f << 1.0f << 1;
+    QTest::newRow("HP while LP is on") << 0 << 3 << "m_pHpBtn" << 1.0f << 0.0f << 1;
+    QTest::newRow("LP while BP is on") << 2 << 2 << "m_pLpBtn" << 0.0f << 1.0f << 1;
+    QTest::newRow("OFF while BP is on") << 5 << 8 << "m_pOffBtn" << 0.0f << 0.0f << 1;
+    // A model without 6 dB/oct starts a filter at its shallowest slope, 12 dB/oct.
+    QTest::newRow("type 0: HP while off") << 0 << 0 << "m_pHpBtn" << 2.0f << 0.0f << 0;
+    QTest::newRow("type 0: BP while LP is on") << 0 << 4 << "m_pBpBtn" << 2.0f << 2.0f << 0;
 }
 
 void TestCrossOverBoxes::modeButtonsSendBothOrders()
@@ -171,9 +178,10 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders()
     QFETCH(QString, press);
     QFETCH(float, hpSent);
     QFETCH(float, lpSent);
+    QFETCH(int, devType);
     setFilter(0, 31, 80, hpOrder);
     setFilter(0, 32, 500, lpOrder);
-    build(1);
+    build(devType);
 
     click(button(m_cross, press.toLatin1().constData()));
 
@@ -193,11 +201,11 @@ void TestCrossOverBoxes::modeButtonsSendBothOrders()
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[0].command, quint32(CmdSetHighPass));
 
-    // The frequency boxes follow: a filter switched on starts at 6 dB/oct and can be tuned.
+    // The frequency boxes follow: a filter switched on shows its starting slope and can be tuned.
     QCOMPARE(m_hp->isEnabled(), hpSent != 0.0f);
     QCOMPARE(m_lp->isEnabled(), lpSent != 0.0f);
-    QCOMPARE(checkedSlopes(m_hp), hpSent != 0.0f ? QStringList{"6"} : QStringList{});
-    QCOMPARE(checkedSlopes(m_lp), lpSent != 0.0f ? QStringList{"6"} : QStringList{});
+    QCOMPARE(checkedSlopes(m_hp), hpSent != 0.0f ? QStringList{QString::number(6 * int(hpSent))} : QStringList{});
+    QCOMPARE(checkedSlopes(m_lp), lpSent != 0.0f ? QStringList{QString::number(6 * int(lpSent))} : QStringList{});
     QVERIFY(button(m_cross, press.toLatin1().constData())->isChecked());
 }
 
@@ -218,6 +226,37 @@ void TestCrossOverBoxes::offThenHighPassStartsAt6dB()
     QCOMPARE(checkedSlopes(m_hp), QStringList{"6"});
     QVERIFY(m_hp->isEnabled());
     QVERIFY(!m_lp->isEnabled());
+}
+
+void TestCrossOverBoxes::tweeterLeftWithoutHighPassAsksFirst_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("declined") << false;
+    QTest::newRow("agreed") << true;
+}
+
+void TestCrossOverBoxes::tweeterLeftWithoutHighPassAsksFirst()
+{
+    QFETCH(bool, yes);
+    // CH1 is a front tweeter (a new image's role) with both filters on.
+    setFilter(0, 31, 3000, 4);
+    setFilter(0, 32, 18000, 2);
+    build(1);
+    RecordingDeviceUi ui;
+    ui.confirmReply = yes;
+    m_rig->data->setTweeterFloor(1000);
+
+    // LP alone: the high-pass goes off and the low-pass stays on, as one action.
+    click(button(m_cross, "m_pLpBtn"));
+    m_rig->data->setTweeterFloor(0);
+    QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 1);
+    QCOMPARE(ui.calls.first().text, QStringLiteral("This leaves CH1 (FL TW) with its high-pass off: tweeters can be "
+                                                   "damaged below 1 kHz. Continue?"));
+    QCOMPARE(sentBands(CmdSetHighPass).size(), yes ? 1 : 0);
+    QCOMPARE(sentBands(CmdSetLowPass).size(), yes ? 1 : 0);
+    // Declined, the buttons show what the processor holds again.
+    QVERIFY(button(m_cross, yes ? "m_pLpBtn" : "m_pBpBtn")->isChecked());
+    QCOMPARE(m_hp->isEnabled(), !yes);
 }
 
 void TestCrossOverBoxes::switchedOffFilterKeepsItsFrequencyOnShow()

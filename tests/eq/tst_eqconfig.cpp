@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <cmath>
+
 // The band editor, the bypass buttons and the display switches against the virtual processor:
 // what the user's clicks, drags and typing put on the wire, and what the widgets show after.
 class TestEqConfig : public QObject
@@ -33,7 +35,7 @@ private slots:
 
     void stripsStartOnThirdOctaves();
     void qTypedBelowTheLimitIsRaised();
-    void sliderDragSendsEveryValue();
+    void sliderDragSendsWhatTheFieldShows();
     void gainTypedMovesLinkedChannels();
     void frequencyTyped();
     void refreshSendsNothing();
@@ -162,28 +164,33 @@ void TestEqConfig::qTypedBelowTheLimitIsRaised()
     QCOMPARE(float(m_rig->data->bandQ(0, 5)), 0.7f);
 }
 
-void TestEqConfig::sliderDragSendsEveryValue()
+void TestEqConfig::sliderDragSendsWhatTheFieldShows()
 {
     EQSlider* strip = m_panel->strips().at(10);
     Slider* slider = strip->slider();
     const QPoint grip = slider->handleRect().center();
     pointer::press(slider, grip);
     QList<double> shown;
-    for (int dy = -1; dy >= -6; --dy) {
+    for (int dy = -1; dy >= -12; --dy) {
         pointer::move(slider, grip + QPoint(0, dy));
-        shown << strip->gainField()->value();
+        const double value = strip->gainField()->value();
+        if (shown.isEmpty() || shown.last() != value)
+            shown << value;
         // Let each value out before the next: a newer value of the band takes the place of one
         // still waiting in the queue.
         QVERIFY(m_rig->drain());
     }
-    pointer::release(slider, grip + QPoint(0, -6));
+    pointer::release(slider, grip + QPoint(0, -12));
 
+    // Every value sent is the one the field shows, on its 0.1 dB grid, and none twice.
     const auto sent = bandsSent(10);
-    QCOMPARE(sent.size(), 6);
+    QVERIFY(sent.size() >= 4);
+    QCOMPARE(sent.size(), shown.size());
     for (int i = 0; i < sent.size(); ++i) {
         QCOMPARE(sent[i].channel, 0u);
-        // The field follows the slider at once, rounded to its one decimal.
-        QCOMPARE(shown[i], std::round(double(sent[i].gain) * 10) / 10);
+        QCOMPARE(sent[i].gain, float(shown[i]));
+        const double tenths = double(sent[i].gain) * 10;
+        QVERIFY2(std::abs(tenths - std::round(tenths)) < 1e-4, qPrintable(QString::number(sent[i].gain)));
         if (i > 0)
             QVERIFY(sent[i].gain > sent[i - 1].gain);
     }
@@ -413,7 +420,8 @@ void TestEqConfig::sixOutputModelShowsSixSwitches()
     const QStringList six{"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"};
     shownSwitches.sort();
     shownBypass.sort();
-    QCOMPARE(shownSwitches, six);
+    // The display switches: the six channels, and the sum under them.
+    QCOMPARE(shownSwitches, six + QStringList{"SUM"});
     QCOMPARE(shownBypass, six);
 
     // The master switch asks for all twelve; only six reach the processor.

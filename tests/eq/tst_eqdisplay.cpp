@@ -28,6 +28,9 @@ private slots:
     void bandDragStopsAtTheLimits();
     void filterDragStopsAt20k_data();
     void filterDragStopsAt20k();
+    void modifiedDrags_data();
+    void modifiedDrags();
+    void tooltipNamesTheModifiers();
     void wheelNotches_data();
     void wheelNotches();
     void wheelOnALinkedChannelStepsEveryChannelOnce_data();
@@ -53,7 +56,7 @@ private:
     QPointF markerAt(int chn, int element) const;
 
     void press(const QPointF& pos);
-    void move(const QPointF& pos);
+    void move(const QPointF& pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void release(const QPointF& pos);
     void wheel(const QPointF& pos, int delta);
 
@@ -138,6 +141,7 @@ void TestEqDisplay::init()
 void TestEqDisplay::cleanup()
 {
     m_panel.reset();
+    m_rig->data->setModel(processorModel(0));
     QVERIFY(m_rig->drain());
 }
 
@@ -188,9 +192,9 @@ void TestEqDisplay::press(const QPointF& pos)
     QApplication::sendEvent(m_panel.get(), &e);
 }
 
-void TestEqDisplay::move(const QPointF& pos)
+void TestEqDisplay::move(const QPointF& pos, Qt::KeyboardModifiers modifiers)
 {
-    QMouseEvent e(QEvent::MouseMove, pos, m_panel->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, pos, m_panel->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, modifiers);
     QApplication::sendEvent(m_panel.get(), &e);
 }
 
@@ -238,7 +242,8 @@ void TestEqDisplay::bandDragStopsAtTheLimits()
 
     const response::Geometry& g = m_panel->plotGeometry();
     const int f = frequency ? frequency : g.frequencyAt(target.x());
-    const double dB = std::isnan(gain) ? g.gainAt(target.y()) : gain;
+    // The gain goes out on the band editor's 0.1 dB steps.
+    const double dB = std::isnan(gain) ? std::round(g.gainAt(target.y()) * 10) / 10 : gain;
     QVERIFY(f >= 20 && f <= 20000);
     QVERIFY(dB >= -18.0 && dB <= 12.0);
 
@@ -288,6 +293,61 @@ void TestEqDisplay::filterDragStopsAt20k()
     QCOMPARE(m_rig->sentCount(), 1);
 }
 
+void TestEqDisplay::modifiedDrags_data()
+{
+    // Each move: the pointer's offset from the press and the keys held.
+    QTest::addColumn<QList<QPointF>>("moves");
+    QTest::addColumn<QList<int>>("keys");
+    // Where frequency and gain come to rest, as offsets of the point that reads them.
+    QTest::addColumn<double>("fx");
+    QTest::addColumn<double>("gy");
+
+    const int shift = int(Qt::ShiftModifier);
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Shift: a tenth as far") << QList<QPointF>{{100, -60}} << QList<int>{shift} << 10.0 << -6.0;
+    QTest::newRow("Shift from the middle of a drag, no jump")
+        << QList<QPointF>{{20, 0}, {120, 50}} << QList<int>{0, shift} << 30.0 << 5.0;
+    QTest::newRow("Ctrl after a sideways start: frequency only")
+        << QList<QPointF>{{8, 1}, {80, 50}} << QList<int>{0, ctrl} << 80.0 << 1.0;
+    QTest::newRow("Ctrl after an upward start: gain only")
+        << QList<QPointF>{{1, -8}, {40, -40}} << QList<int>{0, ctrl} << 1.0 << -40.0;
+    QTest::newRow("Shift and Ctrl: fine along the axis")
+        << QList<QPointF>{{10, 0}, {110, 50}} << QList<int>{0, shift | ctrl} << 20.0 << 0.0;
+    QTest::newRow("Ctrl released: free again from where it was")
+        << QList<QPointF>{{8, 0}, {48, 30}, {58, 40}} << QList<int>{0, ctrl, 0} << 58.0 << 10.0;
+}
+
+void TestEqDisplay::modifiedDrags()
+{
+    QFETCH(QList<QPointF>, moves);
+    QFETCH(QList<int>, keys);
+    QFETCH(double, fx);
+    QFETCH(double, gy);
+
+    setBand(0, 17, 1000, 3.0f, 2.5f);
+    showAndEdit({0});
+    const QPointF start = markerAt(0, 17);
+    press(start);
+    for (int i = 0; i < moves.size(); ++i) {
+        move(start + moves.at(i), Qt::KeyboardModifiers(keys.at(i)));
+        QVERIFY(m_rig->drain());
+    }
+    release(start + moves.last());
+
+    const response::Geometry& g = m_panel->plotGeometry();
+    const QList<wire::BandRecord> sent = sentBands(CmdSetEqBand);
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(sent.last().frequency, float(g.frequencyAt(start.x() + fx)));
+    QCOMPARE(sent.last().gain, float(std::round(g.gainAt(start.y() + gy) * 10) / 10));
+    QCOMPARE(float(m_rig->data->bandGain(0, 17)), sent.last().gain);
+}
+
+void TestEqDisplay::tooltipNamesTheModifiers()
+{
+    QVERIFY(m_panel->toolTip().contains(QStringLiteral("Shift")));
+    QVERIFY(m_panel->toolTip().contains(QStringLiteral("Ctrl")));
+}
+
 // ---- wheel ----
 
 void TestEqDisplay::wheelNotches_data()
@@ -299,16 +359,23 @@ void TestEqDisplay::wheelNotches_data()
     QTest::addColumn<bool>("sends");
     QTest::addColumn<float>("sentOrder");
     QTest::addColumn<float>("sentQ");
+    QTest::addColumn<int>("model");     // 1 offers every slope, 0 the even orders only
 
-    QTest::newRow("HPF -48, notch down") << 31 << 8 << 0.0f << -120 << false << 0.0f << 0.0f;
-    QTest::newRow("HPF -48, notch up") << 31 << 8 << 0.0f << 120 << true << 7.0f << 0.0f;
-    QTest::newRow("HPF -48, two notches up") << 31 << 8 << 0.0f << 240 << true << 6.0f << 0.0f;
-    QTest::newRow("HPF -48, half a notch") << 31 << 8 << 0.0f << 60 << false << 0.0f << 0.0f;
-    QTest::newRow("LPF -6, notch up: off") << 32 << 1 << 0.0f << 120 << true << 0.0f << 0.0f;
-    QTest::newRow("band Q 0.7, notch down") << 12 << 0 << 0.7f << -120 << true << 1.0f << 0.7f;
-    QTest::newRow("band Q 0.7, notch up") << 12 << 0 << 0.7f << 120 << true << 1.0f << 0.8f;
-    QTest::newRow("band Q 9, notch up") << 12 << 0 << 9.0f << 120 << false << 0.0f << 0.0f;
-    QTest::newRow("band Q 2, half a notch") << 12 << 0 << 2.0f << -119 << false << 0.0f << 0.0f;
+    QTest::newRow("HPF -48, notch down") << 31 << 8 << 0.0f << -120 << false << 0.0f << 0.0f << 1;
+    QTest::newRow("HPF -48, notch up") << 31 << 8 << 0.0f << 120 << true << 7.0f << 0.0f << 1;
+    QTest::newRow("HPF -48, two notches up") << 31 << 8 << 0.0f << 240 << true << 6.0f << 0.0f << 1;
+    QTest::newRow("HPF -48, half a notch") << 31 << 8 << 0.0f << 60 << false << 0.0f << 0.0f << 1;
+    QTest::newRow("LPF -6, notch up: off") << 32 << 1 << 0.0f << 120 << true << 0.0f << 0.0f << 1;
+    QTest::newRow("band Q 0.7, notch down") << 12 << 0 << 0.7f << -120 << true << 1.0f << 0.7f << 1;
+    QTest::newRow("band Q 0.7, notch up") << 12 << 0 << 0.7f << 120 << true << 1.0f << 0.8f << 1;
+    QTest::newRow("band Q 9, notch up") << 12 << 0 << 9.0f << 120 << false << 0.0f << 0.0f << 1;
+    QTest::newRow("band Q 2, half a notch") << 12 << 0 << 2.0f << -119 << false << 0.0f << 0.0f << 1;
+    // Without 6, 18, 30 and 42 dB/oct the wheel steps over them.
+    QTest::newRow("even: HPF -48, notch up") << 31 << 8 << 0.0f << 120 << true << 6.0f << 0.0f << 0;
+    QTest::newRow("even: HPF -24, notch down") << 31 << 4 << 0.0f << -120 << true << 6.0f << 0.0f << 0;
+    QTest::newRow("even: LPF -12, notch up: off") << 32 << 2 << 0.0f << 120 << true << 0.0f << 0.0f << 0;
+    QTest::newRow("even: HPF -24, three notches up") << 31 << 4 << 0.0f << 360 << true << 0.0f << 0.0f << 0;
+    QTest::newRow("even: LPF at -6, notch down") << 32 << 1 << 0.0f << -120 << true << 2.0f << 0.0f << 0;
 }
 
 void TestEqDisplay::wheelNotches()
@@ -320,7 +387,9 @@ void TestEqDisplay::wheelNotches()
     QFETCH(bool, sends);
     QFETCH(float, sentOrder);
     QFETCH(float, sentQ);
+    QFETCH(int, model);
 
+    m_rig->data->setModel(processorModel(model));
     plainChannel(0, 6.0f);
     setFilter(0, 31, 90, element == 31 ? order : 0);
     setFilter(0, 32, 9000, element == 32 ? order : 0);

@@ -46,7 +46,7 @@ private slots:
     void factoryResetWhoseSceneLoadFails();
     void silentLoaderEndsInTimeout();
     void checksumMismatchIsAFailure();
-    void fullUpgradeReconnectsAndStopsBulkReads();   // last: an upgrade marks the whole run
+    void fullUpgradeReconnectsAndReadsAgain();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes);
@@ -365,7 +365,7 @@ void TestFirmwareUpgrade::checksumMismatchIsAFailure()
     QCOMPARE(m_rig->backend.mode(), VirtualProcessor::Mode::Processor);
 }
 
-void TestFirmwareUpgrade::fullUpgradeReconnectsAndStopsBulkReads()
+void TestFirmwareUpgrade::fullUpgradeReconnectsAndReadsAgain()
 {
     QVERIFY(upgrade("0123456789"));
 
@@ -403,11 +403,14 @@ void TestFirmwareUpgrade::fullUpgradeReconnectsAndStopsBulkReads()
     QVERIFY(m_rig->device->upgradeStarted());
     QVERIFY(!m_rig->device->isUpgrading());
 
-    // From now on the facade leaves the image alone for the rest of the run.
+    // Once the upgrade has ended, the configuration is read again on request.
     QVERIFY(m_rig->drain());
     QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
+    const int readsBefore = m_rig->backend.recorder().count(CmdReadConfig);
     m_rig->data->reloadParams();
-    QVERIFY(!m_rig->device->transfer()->isOutstanding(CmdReadConfig));
+    QVERIFY(m_rig->device->transfer()->isOutstanding(CmdReadConfig));
+    QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
+    QVERIFY(m_rig->backend.recorder().count(CmdReadConfig) > readsBefore);
 }
 
 TUVO_ISOLATED_TEST_MAIN(TestFirmwareUpgrade)

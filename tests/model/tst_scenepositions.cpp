@@ -313,6 +313,7 @@ void TestScenePositions::withoutProcessor_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("load default") << "load" << QStringList{"Load default scene 3 failed !"};
+    QTest::newRow("save as default") << "save default" << QStringList{"Failed to save scene 6 as default !"};
     QTest::newRow("delete default") << "delete"
                                     << QStringList{"Deleting default scene ...", "Delete default sence failed !"};
     QTest::newRow("read position") << "read" << QStringList{"Send request failed !"};
@@ -340,6 +341,11 @@ void TestScenePositions::withoutProcessor()
         m_scene->config.loadDefaultScene();
     else if (action == "delete")
         m_scene->config.delDefaultScene();
+    else if (action == "save default") {
+        ScriptedSceneUi choice;
+        choice.position = 5;
+        m_scene->config.saveAsDefaultScene();
+    }
     else if (action == "read")
         QVERIFY(!dm->readSceneData(&out, 5));
     else
@@ -350,7 +356,7 @@ void TestScenePositions::withoutProcessor()
     QCOMPARE(dm->currentScene(), 2);
     QCOMPARE(dm->selectedScenePos(), 5);
     QCOMPARE(m_scene->rig.backend.recorder().count(), 0);
-    if (action == "load" || action == "delete")
+    if (action == "load" || action == "delete" || action == "save default")
         QCOMPARE(changed.count(), 1);   // a refused command still tells the scene box
 }
 

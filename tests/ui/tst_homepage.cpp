@@ -1,4 +1,6 @@
+#include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "model/ConfigManger.h"
 #include "common/PointerEvents.h"
 #include "model/OutputChannel.h"
 #include "ui/GainConfigBox.h"
@@ -8,6 +10,7 @@
 #include "ui/LinkSwitcher.h"
 #include "ui/VolumeBox.h"
 #include "widgets/DoubleSpinBox.h"
+#include "widgets/KeyControler.h"
 #include "widgets/Slider.h"
 
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 // The home page's per-channel rows and volume boxes driven as the user drives them: the
@@ -36,6 +40,10 @@ private slots:
     void phaseOfALinkedPair();
     void delayEditMovesTheLinkedPartner_data();
     void delayEditMovesTheLinkedPartner();
+    void typedNegativeGainReachesTheWire();
+    void sliderDragSendsWhatTheFieldShows_data();
+    void sliderDragSendsWhatTheFieldShows();
+    void delaysShownAsDistances();
     void delayRowHidesTheGainControls();
     void aBoxShowsItsControlsWhenFirstShown();
     void pairsFollowTheModel_data();
@@ -271,6 +279,113 @@ void TestHomePage::delayEditMovesTheLinkedPartner()
     QCOMPARE(float(named<Slider>(pair, "SliderB").first()->value()), sent.size() > 1 ? sent[1] : 2.0f);
 }
 
+void TestHomePage::typedNegativeGainReachesTheWire()
+{
+    showPage();
+    KeyControler keys;
+    keys.setMainWindow(m_page.get());
+    DoubleSpinBox* field = named<DoubleSpinBox>(box(m_page->gainMutePanel(), 1), "GainEditA").first();
+    field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    QTest::keyClicks(field, "-3.5");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    const QList<wire::ChannelValueRecord> sent = sentValues();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].channel, 2u);
+    QCOMPARE(sent[0].gainDb, -3.5f);
+    QCOMPARE(m_rig->image().outputGain(2), -3.5);
+}
+
+void TestHomePage::sliderDragSendsWhatTheFieldShows_data()
+{
+    QTest::addColumn<bool>("delays");
+    QTest::addColumn<double>("step");
+    QTest::newRow("gain, 0.1 dB") << false << 0.1;
+    QTest::newRow("delay, 0.01 ms") << true << 0.01;
+}
+
+void TestHomePage::sliderDragSendsWhatTheFieldShows()
+{
+    QFETCH(bool, delays);
+    QFETCH(double, step);
+    setChannel(0, -23.0, 4.0);
+    showPage();
+    GainConfigBox* pair = box(delays ? m_page->delayPhasePanel() : m_page->gainMutePanel(), 0);
+    Slider* slider = named<Slider>(pair, "SliderA").first();
+    DoubleSpinBox* field = named<DoubleSpinBox>(pair, delays ? "DelayEditA" : "GainEditA").first();
+    const QPoint grip = slider->handleRect().center();
+    pointer::press(slider, grip);
+    QList<double> shown;
+    for (int dy = 1; dy <= 15; ++dy) {
+        pointer::move(slider, grip - QPoint(0, dy));
+        if (shown.isEmpty() || shown.last() != field->value())
+            shown << field->value();
+        QVERIFY(m_rig->drain());
+    }
+    pointer::release(slider, grip - QPoint(0, 15));
+
+    const QList<wire::ChannelValueRecord> sent = sentValues();
+    QVERIFY(sent.size() >= 4);
+    QCOMPARE(sent.size(), shown.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        const float value = delays ? sent[i].delayMs : sent[i].gainDb;
+        QCOMPARE(value, float(shown[i]));
+        const double steps = double(value) / step;
+        QVERIFY2(std::abs(steps - std::round(steps)) < 1e-3, qPrintable(QString::number(value)));
+    }
+}
+
+void TestHomePage::delaysShownAsDistances()
+{
+    ConfigManger config;
+    setChannel(0, 0.0, 2.0);
+    setChannel(1, 0.0, 1.0);
+    showPage();
+    GainConfigPanel* panel = m_page->delayPhasePanel();
+    QPushButton* unit = panel->unitSwitch();
+    QVERIFY(unit->isVisible());
+    QVERIFY(!m_page->gainMutePanel()->unitSwitch()->isVisible());
+    QCOMPARE(unit->text(), QStringLiteral("ms"));
+    DoubleSpinBox* a = named<DoubleSpinBox>(box(panel, 0), "DelayEditA").first();
+    DoubleSpinBox* b = named<DoubleSpinBox>(box(panel, 0), "DelayEditB").first();
+    QCOMPARE(a->value(), 2.0);
+
+    // Shown as distances at 340 m/s; switching sends nothing.
+    QTest::mouseClick(unit, Qt::LeftButton);
+    QCOMPARE(unit->text(), QStringLiteral("cm"));
+    QCOMPARE(a->value(), 68.0);
+    QCOMPARE(b->value(), 34.0);
+    QCOMPARE(m_rig->sentCount(), 0);
+    QVERIFY(config.delayAsDistance(QStringLiteral("DelayPhase")));
+
+    // A typed distance goes out as the nearest delay the processor takes: 1 m is 2.94 ms,
+    // shown back as the 99.96 cm it is.
+    a->setFocus();
+    a->selectAll();
+    QTest::keyClicks(a, "100");
+    QTest::keyClick(a, Qt::Key_Return);
+    QList<wire::ChannelValueRecord> sent = sentValues();
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].channel, 0u);
+    QCOMPARE(sent[0].delayMs, 2.94f);
+    QCOMPARE(a->value(), 100.0);
+
+    // The next page starts in centimetres, and back in milliseconds the delay is as sent.
+    m_page.reset();
+    showPage();
+    panel = m_page->delayPhasePanel();
+    a = named<DoubleSpinBox>(box(panel, 0), "DelayEditA").first();
+    QCOMPARE(panel->unitSwitch()->text(), QStringLiteral("cm"));
+    QCOMPARE(a->value(), 100.0);
+    QTest::mouseClick(panel->unitSwitch(), Qt::LeftButton);
+    QCOMPARE(a->value(), 2.94);
+    QVERIFY(!config.delayAsDistance(QStringLiteral("DelayPhase")));
+    QCOMPARE(m_rig->sentCount(), 0);
+}
+
 void TestHomePage::delayRowHidesTheGainControls()
 {
     showPage();
@@ -435,5 +550,5 @@ void TestHomePage::overlayCoversThePageForTheInputPage()
     QVERIFY(!overlay->isVisible());
 }
 
-QTEST_MAIN(TestHomePage)
+TUVO_ISOLATED_TEST_MAIN(TestHomePage)
 #include "tst_homepage.moc"

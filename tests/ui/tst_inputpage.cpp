@@ -24,6 +24,7 @@
 #include "ui/WndTitleBar.h"
 #include "vproc/VirtualProcessor.h"
 #include "widgets/DoubleSpinBox.h"
+#include "widgets/KeyControler.h"
 #include "widgets/Slider.h"
 
 #include <QButtonGroup>
@@ -537,10 +538,13 @@ void TestInputPage::typedLevelAndTheMemory()
     showPage();
     InputCfgBox* cell = m_page->box(3, 3);
     DoubleSpinBox* edit = cell->levelEdit();
-    // The minus key steps the field, so a negative level arrives as pasted text.
+    // Typed with the keyboard filter of the window in place: the field takes the minus sign.
+    KeyControler keys;
+    keys.setMainWindow(m_page.get());
     edit->setFocus();
     edit->selectAll();
-    edit->findChild<QLineEdit*>()->insert(typed);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->findChild<QLineEdit*>()->text(), typed);
     QTest::keyClick(edit, Qt::Key_Return);
     QList<MixSend> sent = mixSends();
     QCOMPARE(sent.size(), 1);

@@ -3,6 +3,7 @@
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
+#include "eq/EQDisplayPanel.h"
 #include "model/ConfigManger.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainPanel.h"
@@ -23,10 +24,12 @@
 #include "vproc/DemoMode.h"
 
 #include <QFile>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTranslator>
 #include <QtTest>
 
@@ -40,13 +43,15 @@ constexpr quint32 Mtq8c = 0x6800a103;
 constexpr int TypeMtq9d = 1;
 constexpr int TypeMtq8c = 2;
 
-// What the File menu offers: entry texts (with "Language" followed by its sub-entries), the
-// checked language and the disabled entries.
+// What the File menu offers: entry texts, the entries of its "Language" and "Curve" menus with
+// the checked one of each, and the disabled entries.
 struct MenuView
 {
     QStringList entries;
     QStringList languages;
     QString checkedLanguage;
+    QStringList curves;
+    QString checkedCurve;
     QStringList disabled;
 };
 
@@ -131,10 +136,11 @@ struct WindowRig
                 if (!action->isEnabled())
                     view.disabled << action->text();
                 if (QMenu* sub = action->menu()) {
-                    for (QAction* lang : sub->actions()) {
-                        view.languages << lang->text();
-                        if (lang->isChecked())
-                            view.checkedLanguage = lang->text();
+                    const bool language = action->text() == QLatin1String("Language");
+                    for (QAction* choice : sub->actions()) {
+                        (language ? view.languages : view.curves) << choice->text();
+                        if (choice->isChecked())
+                            (language ? view.checkedLanguage : view.checkedCurve) = choice->text();
                     }
                 }
             }
@@ -147,11 +153,15 @@ struct WindowRig
 };
 
 const QStringList kFullMenu = {
-    "Language", "Firmware Upgrade", "Factory Reset", "Load Default Scene", "Save As Default Scene",
-    "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene", "Save Whole Scene"};
+    "Language", "Curve", "Speaker Protection…", "Firmware Upgrade", "Factory Reset", "Load Default Scene",
+    "Save As Default Scene", "Delete Default Scene", "Load Scene From File", "Save Scene To File", "Load Whole Scene",
+    "Save Whole Scene", "Import Filters…", "Export Filters…", "Import Measurement…",
+    "Export Measurement…", "Microphone Calibration…",
+    "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
-// The operation behind each File-menu entry after "Language".
+// The operation behind each File-menu entry after "Language" and "Curve".
 const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
+    {"Speaker Protection…", TitleBar::FileAction::SpeakerProtection},
     {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
     {"Factory Reset", TitleBar::FileAction::FactoryReset},
     {"Load Default Scene", TitleBar::FileAction::LoadDefaultScene},
@@ -161,6 +171,14 @@ const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
     {"Save Scene To File", TitleBar::FileAction::ExportScene},
     {"Load Whole Scene", TitleBar::FileAction::ImportAllScenes},
     {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
+    {"Import Filters…", TitleBar::FileAction::ImportFilters},
+    {"Export Filters…", TitleBar::FileAction::ExportFilters},
+    {"Import Measurement…", TitleBar::FileAction::ImportMeasurement},
+    {"Export Measurement…", TitleBar::FileAction::ExportMeasurement},
+    {"Microphone Calibration…", TitleBar::FileAction::MicCalibration},
+    {"Open Tune File…", TitleBar::FileAction::OpenTuneFile},
+    {"Compare With Tune File…", TitleBar::FileAction::CompareTuneFile},
+    {"Tune Report (PDF)…", TitleBar::FileAction::TuneReport},
 };
 
 // The entries among `entries` that should be greyed out: those whose operation is not wired
@@ -256,8 +274,9 @@ private slots:
         QTRY_VERIFY(!MsgBox::instance());
 
         const MenuView menu = rig.readFileMenu();
-        QCOMPARE(menu.entries, QStringList({"Language", "Firmware Upgrade"}));
+        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
+        QCOMPARE(menu.curves, QStringList({"Exact", "Classic"}));
         QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
     }
 
@@ -346,7 +365,7 @@ private slots:
         QCOMPARE(question->text, QStringLiteral("The processor is waiting for new firmware: an earlier upgrade "
                                                        "did not finish. Choose the firmware file and finish the upgrade now?"));
         QVERIFY(rig.model->data->isInLoader());
-        QCOMPARE(rig.readFileMenu().entries, QStringList({"Language", "Firmware Upgrade"}));
+        QCOMPARE(rig.readFileMenu().entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
         QCoreApplication::installTranslator(&chinese);
@@ -428,6 +447,38 @@ private slots:
         QCOMPARE(rig.readFileMenu().checkedLanguage, checked);
     }
 
+    void curveMenuChecksAndSetsTheStoredCurve_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::newRow("exact") << 0 << "Exact";
+        QTest::newRow("classic") << 1 << "Classic";
+        QTest::newRow("anything else: exact") << 5 << "Exact";
+    }
+
+    void curveMenuChecksAndSetsTheStoredCurve()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, checked);
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        {
+            QSettings store(QStringLiteral("orvik"), QStringLiteral("tuvo"));
+            store.setValue(QStringLiteral("Display/Curve"), stored);
+        }
+        QCOMPARE(rig.readFileMenu().checkedCurve, checked);
+
+        // The entries' operations store the choice, and the home page's display follows it.
+        auto* display = rig.window->findChild<EQDisplayPanel*>();
+        QVERIFY(display);
+        rig.pageBar()->showClassicCurves();
+        QCOMPARE(rig.config.curveSetting(), int(ConfigManger::ClassicCurve));
+        QVERIFY(!display->isExact());
+        QCOMPARE(rig.readFileMenu().checkedCurve, QStringLiteral("Classic"));
+        rig.pageBar()->showExactCurves();
+        QCOMPARE(QSettings(QStringLiteral("orvik"), QStringLiteral("tuvo")).value(QStringLiteral("Display/Curve")).toInt(), 0);
+        QVERIFY(display->isExact());
+    }
+
     void texts_data()
     {
         QTest::addColumn<QString>("catalogue");
@@ -500,11 +551,11 @@ private slots:
         for (int c = 0; c < 2; ++c)
             rig.model->image().setOutputDelay(c, 0.0);
         rig.panel->syncDisplay();
-        // CH1 at 2 m, CH2 0.686 m nearer: 2 ms at 343 m/s (both delays 0 while measured).
+        // CH1 at 2 m, CH2 0.68 m nearer: 2 ms at 340 m/s (both delays 0 while measured).
         std::array<float, MeasureScript::Speakers> distances{};
         std::array<float, MeasureScript::Speakers> phases{};
         distances[0] = 2.0f;
-        distances[1] = 1.314f;
+        distances[1] = 1.32f;
         phases[0] = phases[1] = -0.5f;
         rig.model->backend.withProcessor(
             [&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });
@@ -564,6 +615,14 @@ private slots:
             return QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(versionShown(), QStringLiteral("DSP Version: MTQ-8C-DSP V1.2.3"), WaitMs);
+        // The fingerprint of the tune the processor carries, as any SHA-256 tool gives it.
+        const UCharBuffer config = rig.model->backend.configBytes();
+        const QByteArray scene(reinterpret_cast<const char*>(config.constData()), layout::SceneSize);
+        const QString expected = QString::fromLatin1(QCryptographicHash::hash(scene, QCryptographicHash::Sha256).toHex().left(8));
+        const auto fingerprintShown = [] {
+            return AboutDialog::instance()->findChild<QLabel*>(QStringLiteral("AboutFingerprint"))->text();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(fingerprintShown(), QStringLiteral("Tune fingerprint: ") + expected, WaitMs);
 
         // OK closes it; then Help opens a new one.
         if (MsgBox* box = MsgBox::instance())

@@ -4,19 +4,26 @@
 
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "common/WhenDialogShown.h"
+#include "model/history/EditHistory.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
 #include "ui/ChnTypeCfgMenu.h"
+#include "ui/CopySettingsBox.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/OutputConfigBox.h"
 #include "ui/OutputConfigPanel.h"
 #include "widgets/ComboBox.h"
+#include "widgets/Dialog.h"
+#include "widgets/OptionDialog.h"
 #include "widgets/UiScale.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
@@ -118,6 +125,11 @@ private slots:
     void roleMenuOffersEveryRoleAndAppliesOne_data();
     void roleMenuOffersEveryRoleAndAppliesOne();
     void rightClickOpensTheRoleMenu();
+    void copyAndMirror_data();
+    void copyAndMirror();
+    void mirrorNeedsTheOtherSide();
+    void roleChangeAsksBeforeReplacingATunedCrossover_data();
+    void roleChangeAsksBeforeReplacingATunedCrossover();
     void chineseTexts();
     void subwooferToggleOnTheLastChannels_data();
     void subwooferToggleOnTheLastChannels();
@@ -150,6 +162,8 @@ private:
         return bandChannels(*m_rig);
     }
     void useChinese(bool on);
+    // Opens box's right-click menu, as the user does.
+    ChnTypeCfgMenu* openMenu(int box);
 
     std::unique_ptr<ModelRig> m_rig;
     std::unique_ptr<OutputConfigPanel> m_panel;
@@ -532,6 +546,204 @@ void TestOutputStrip::rightClickOpensTheRoleMenu()
     QCOMPARE(sentRole.role, 17u);
     QCOMPARE(int(lastSent<wire::BandRecord>(CmdSetLowPass).order), 4);
     QVERIFY(box->subToggle()->isChecked());
+}
+
+ChnTypeCfgMenu* TestOutputStrip::openMenu(int box)
+{
+    OutputConfigBox* b = m_panel->box(box);
+    const QPoint at = b->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, b->mapToGlobal(at));
+    QApplication::sendEvent(b, &event);
+    return b->roleMenu();
+}
+
+void TestOutputStrip::copyAndMirror_data()
+{
+    QTest::addColumn<bool>("mirror");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("targets");   // as ticked in the question
+    QTest::addColumn<bool>("withDelay");
+    QTest::addColumn<QString>("stepName");
+    // A new image: CH1 FL TW, CH2 FR TW, CH3 FL FULL, CH4 FR FULL, CH5 RL FULL, CH6 RR FULL.
+    QTest::newRow("copy CH3 to CH5 and CH6") << false << 2 << QList<int>{4, 5} << false
+                                             << "CH5+CH6 settings from CH3";
+    QTest::newRow("mirror CH4 to CH3, delay too") << true << 3 << QList<int>{2} << true << "CH3 settings from CH4";
+}
+
+void TestOutputStrip::copyAndMirror()
+{
+    QFETCH(bool, mirror);
+    QFETCH(int, from);
+    QFETCH(QList<int>, targets);
+    QFETCH(bool, withDelay);
+    QFETCH(QString, stepName);
+    build(6);
+    DspConfig& image = m_rig->image();
+    // The source: three bands moved, both filters on with a family of their own, its own
+    // gain, phase and delay. The targets keep their on/off and bypass.
+    image.setBand(from, 4, 1.0f, 55.0f, -4.5f, 3.0f);
+    image.setBand(from, 17, 1.0f, 1100.0f, 2.5f, 1.5f);
+    image.setBand(from, 30, 1.0f, 19000.0f, -7.0f, 0.9f);
+    image.setBand(from, 31, 3.0f, 85.0f, DspConfig::CrossoverGainField, float(DspConfig::crossoverQFromType(2)));
+    image.setBand(from, 32, 2.0f, 4500.0f, DspConfig::CrossoverGainField, float(DataManager::ButterworthQ));
+    image.setOutputGain(from, -6.5);
+    image.setOutputPhase(from, 180.0);
+    image.setOutputDelay(from, 2.5);
+    for (int t : targets) {
+        image.setOutputDelay(t, 1.25);
+        image.setOutputOn(t, t % 2 == 0);
+        image.setEqBypass(t, t == 5);
+    }
+    image.setBand(targets.first(), 17, 1.0f, 1100.0f, 2.5f, 1.5f);   // already as the source's
+    const DspConfig before = image;
+    EditHistory history(m_rig->data.get());
+
+    ChnTypeCfgMenu* menu = openMenu(from);
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->copyAction() && menu->mirrorAction());
+    QVERIFY(menu->mirrorAction()->isEnabled());
+    QStringList ticked;
+    bool sourceOffered = true;
+    whenDialogShown<CopySettingsBox>([&](Dialog*, CopySettingsBox* box) {
+        sourceOffered = box->channelBox(from) != nullptr;
+        for (int c = 0; c < 6; ++c) {
+            QCheckBox* tick = box->channelBox(c);
+            if (c == from)
+                continue;
+            if (tick->isChecked())
+                ticked << QString::number(c);
+            if (!mirror && targets.contains(c))
+                tick->setChecked(true);
+        }
+        box->delayBox()->setChecked(withDelay);
+        box->okButton()->click();
+    });
+    (mirror ? menu->mirrorAction() : menu->copyAction())->trigger();
+    menu->close();
+    QTRY_VERIFY(!m_panel->box(from)->roleMenu());
+    // Mirroring ticks the channel of the other side; a copy starts with none.
+    QVERIFY(!sourceOffered);
+    QStringList wantTicked;
+    if (mirror)
+        for (int t : targets)
+            wantTicked << QString::number(t);
+    QCOMPARE(ticked, wantTicked);
+
+    // On the wire: each differing band as an ordinary record with the source's values, and one
+    // channel value record per target with its own on/off and bypass.
+    QMap<int, QList<int>> bandsOf;
+    for (quint32 command : {CmdSetEqBand, CmdSetHighPass, CmdSetLowPass}) {
+        for (const RecordedReport& r : m_rig->sent(command)) {
+            const auto rec = r.as<wire::BandRecord>();
+            const layout::FilterBand src = before.band(from, int(rec.band));
+            QCOMPARE(rec.order, src.order);
+            QCOMPARE(rec.frequency, src.frequency);
+            QCOMPARE(rec.gain, src.gain);
+            QCOMPARE(rec.q, src.q);
+            bandsOf[int(rec.channel)] << int(rec.band);
+        }
+    }
+    for (int t : targets) {
+        QList<int> bands = bandsOf.value(t);
+        std::sort(bands.begin(), bands.end());
+        const QList<int> want = t == targets.first() ? QList<int>{4, 30, 31, 32} : QList<int>{4, 17, 30, 31, 32};
+        QCOMPARE(bands, want);
+    }
+    QCOMPARE(bandsOf.keys(), QList<int>(targets.begin(), targets.end()));
+    const QList<RecordedReport> values = m_rig->sent(CmdSetChannelGain);
+    QCOMPARE(values.size(), targets.size());
+    for (int i = 0; i < targets.size(); ++i) {
+        const auto rec = values.at(i).as<wire::ChannelValueRecord>();
+        const int t = targets.at(i);
+        QCOMPARE(int(rec.channel), t);
+        QCOMPARE(rec.gainDb, -6.5f);
+        QCOMPARE(rec.phaseDeg, 180.0f);
+        QCOMPARE(rec.delayMs, withDelay ? 2.5f : 1.25f);
+        QCOMPARE(rec.outputOn, t % 2 == 0 ? 1.0f : 0.0f);
+        QCOMPARE(rec.eqBypass, t == 5 ? 1.0f : 0.0f);
+    }
+    QCOMPARE(m_rig->sent(CmdSetSpeakerRole).size(), 0);
+
+    // One step, named after what it did; undoing it sends the targets' old values back.
+    history.flush();
+    QCOMPARE(history.count(), 1);
+    QCOMPARE(history.undoText(), stepName);
+    m_rig->backend.recorder().clear();
+    history.undo();
+    QVERIFY(m_rig->drain());
+    QVERIFY(m_rig->sentCount() > 0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(&image.block()), sizeof(layout::DspConfigBlock)),
+             QByteArray(reinterpret_cast<const char*>(&before.block()), sizeof(layout::DspConfigBlock)));
+}
+
+void TestOutputStrip::mirrorNeedsTheOtherSide()
+{
+    build(6);
+    m_rig->image().setSpeakerRole(4, SpeakerRoles::Sub1, 0);   // CH5: no side
+    m_rig->image().setSpeakerRole(1, 5, 0);                    // CH2 FL MR: no FR MR anywhere
+    for (int box : {4, 1}) {
+        ChnTypeCfgMenu* menu = openMenu(box);
+        QVERIFY(menu);
+        QVERIFY(menu->copyAction()->isEnabled());
+        QVERIFY(!menu->mirrorAction()->isEnabled());
+        menu->close();
+        QTRY_VERIFY(!m_panel->box(box)->roleMenu());
+    }
+    QCOMPARE(m_rig->data->mirrorChannels(2), QVector<int>{3});   // FL FULL and FR FULL
+    QCOMPARE(m_rig->data->mirrorChannels(3), QVector<int>{2});
+}
+
+void TestOutputStrip::roleChangeAsksBeforeReplacingATunedCrossover_data()
+{
+    QTest::addColumn<bool>("tuned");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("role's own crossover: no question") << false << false;
+    QTest::newRow("tuned, declined") << true << false;
+    QTest::newRow("tuned, accepted") << true << true;
+}
+
+void TestOutputStrip::roleChangeAsksBeforeReplacingATunedCrossover()
+{
+    QFETCH(bool, tuned);
+    QFETCH(bool, answer);
+    build(6);
+    // CH3 is FL FULL, its filters off as the role has them, unless tuned.
+    if (tuned)
+        m_rig->image().setBand(2, 31, 3.0f, 85.0f, DspConfig::CrossoverGainField, DspConfig::crossoverQFromType(2));
+    QVERIFY(m_rig->data->isCrossoverTuned(2) == tuned);
+
+    ChnTypeCfgMenu menu(m_rig->ch(2));
+    QAction* tweeter = nullptr;
+    for (QAction* action : menu.actions())
+        if (action->text() == QLatin1String("FL TW"))
+            tweeter = action;
+    QVERIFY(tweeter);
+    QString question;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        auto* content = dialog ? qobject_cast<OptionDialog*>(dialog->content()) : nullptr;
+        if (content && dialog->isVisible()) {
+            question = content->question();
+            dialog->closeDialog(answer ? 0 : 1);
+        }
+    });
+    poll.start(10);
+    tweeter->trigger();
+    poll.stop();
+
+    QCOMPARE(question.isEmpty(), !tuned);
+    if (tuned)
+        QCOMPARE(question, QStringLiteral("CH3 as FL TW takes that role's crossover in place of its tuned one:\n"
+                                          "HP 85 Hz, 18 dB/oct, LINKWITZ; LP off\n"
+                                          "→ HP 5000 Hz, 24 dB/oct; LP off\nChange the role?"));
+    const bool changed = !tuned || answer;
+    QCOMPARE(m_rig->sent(CmdSetSpeakerRole).size(), changed ? 1 : 0);
+    QCOMPARE(m_rig->sent(CmdSetHighPass).size(), changed ? 1 : 0);
+    QCOMPARE(m_rig->image().speakerRole(2), changed ? 3 : 1);
+    if (!changed)
+        QCOMPARE(m_rig->sentCount(), 0);
 }
 
 void TestOutputStrip::chineseTexts()

@@ -47,6 +47,7 @@ private slots:
     void saveAsDefaultWithNothingStoredOffersNone();
     void fileSelectorRows();
     void multiSelectionFillsRowsByHeader();
+    void backupsLiveFileIsLeftOut();
     void lookupTakesAnyPosition();
     void filesChangedAfterChoosingAreSkipped();
     void importThroughTheDialogs();
@@ -390,6 +391,21 @@ void TestSceneWidgets::multiSelectionFillsRowsByHeader()
     QCOMPARE(entries[0].data, distinctScene(4));
     QCOMPARE(entries[1].position, 3);
     QCOMPARE(entries[1].data, distinctScene(2));
+}
+
+void TestSceneWidgets::backupsLiveFileIsLeftOut()
+{
+    // A backup folder chosen whole: the live configuration also says position 0, but POS1
+    // stays empty when no scene was stored there.
+    PresetFiles files;
+    const QString live = writeFile("current.dspcfg", 0, distinctScene(1));
+    const QString second = writeFile("scene-2.dspcfg", 1, distinctScene(2));
+    files.multiPaths = {live, second};
+    SceneFileSelctor selector(-1);
+    click(selector.selectButton());
+    QCOMPARE(selector.path(0), QString());
+    QCOMPARE(selector.path(1), second);
+    QCOMPARE(selector.sceneFileEntries().size(), 1);
 }
 
 void TestSceneWidgets::lookupTakesAnyPosition()

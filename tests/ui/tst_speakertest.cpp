@@ -2,6 +2,7 @@
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
 #include "common/WhenDialogShown.h"
+#include "model/history/EditHistory.h"
 #include "model/DelayAlignment.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/DelayProposalBox.h"
@@ -12,6 +13,7 @@
 #include "widgets/Slider.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +69,8 @@ private slots:
     void applyNeedsASpeaker();
     void delayProposal_data();
     void delayProposal();
+    void polarityGoesWithTheDelays_data();
+    void polarityGoesWithTheDelays();
     void appliedDelaysAlignTheRoom();
     void declinedProposalSendsNothing_data();
     void declinedProposalSendsNothing();
@@ -378,17 +382,17 @@ void TestSpeakerTest::delayProposal_data()
     QTest::addColumn<QList<double>>("proposed");
 
     // A measured distance includes the way sound travels during the channel's delay now (1 ms
-    // is 0.343 m): CH1's path is 3.087 m, CH4's 1.1425 m. 1.372 m nearer at 343 m/s is 4 ms;
-    // 1.9445 m is 5.669 ms, set in 0.01 ms steps.
-    QTest::newRow("three speakers") << QList<int>{0, 1, 3} << QList<float>{3.43f, 1.715f, 2.0f}
-                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "4.00 ms", "5.67 ms"}
-                                    << QList<double>{0.0, 4.0, 5.67};
+    // is 0.34 m): CH1's path is 3.06 m, CH4's 1.15 m. 1.36 m nearer at 340 m/s is 4 ms;
+    // 1.91 m is 5.618 ms, set in 0.01 ms steps.
+    QTest::newRow("three speakers") << QList<int>{0, 1, 3} << QList<float>{3.4f, 1.7f, 2.0f}
+                                    << QList<double>{1.0, 0.0, 2.5} << QStringList{"0.00 ms", "4.00 ms", "5.62 ms"}
+                                    << QList<double>{0.0, 4.0, 5.62};
     // Tested again after the delays were applied: both arrive together, nothing changes.
     QTest::newRow("already aligned") << QList<int>{8, 9} << QList<float>{2.0f, 2.0f} << QList<double>{0.0, 2.0}
                                      << QStringList{"0.00 ms", "2.00 ms"} << QList<double>{0.0, 2.0};
     QTest::newRow("farthest already at 0") << QList<int>{2, 5} << QList<float>{0.5f, 1.5f} << QList<double>{0.0, 0.0}
-                                           << QStringList{"2.92 ms", "0.00 ms"} << QList<double>{2.92, 0.0};
-    // CH12's path is 4.971 m, 4.471 m farther than CH7's: 13.03 ms.
+                                           << QStringList{"2.94 ms", "0.00 ms"} << QList<double>{2.94, 0.0};
+    // CH12's path is 4.98 m, 4.48 m farther than CH7's: 13.18 ms.
     QTest::newRow("beyond the longest delay") << QList<int>{6, 11} << QList<float>{0.5f, 6.0f}
                                               << QList<double>{0.0, 3.0} << QStringList{"10.00 ms *", "0.00 ms"}
                                               << QList<double>{10.0, 0.0};
@@ -404,9 +408,10 @@ void TestSpeakerTest::delayProposal()
     QFETCH(QStringList, shown);
     QFETCH(QList<double>, proposed);
 
+    // Every speaker heard the right way round: only delays to set.
     QMap<int, QPair<float, float>> speakers;
     for (int i = 0; i < channels.size(); ++i)
-        speakers.insert(channels.at(i), {distances.at(i), i % 2 ? 0.5f : -0.5f});
+        speakers.insert(channels.at(i), {distances.at(i), -0.5f});
     script(speakers);
     // Every channel has a delay of its own; those without a speaker must keep it.
     for (int c = 0; c < Outputs; ++c)
@@ -466,6 +471,71 @@ void TestSpeakerTest::delayProposal()
     }
 }
 
+void TestSpeakerTest::polarityGoesWithTheDelays_data()
+{
+    QTest::addColumn<bool>("untickCh2");
+    QTest::newRow("every row as proposed") << false;
+    QTest::newRow("CH2's phase left out") << true;
+}
+
+void TestSpeakerTest::polarityGoesWithTheDelays()
+{
+    QFETCH(bool, untickCh2);
+    // CH1 heard at 0° with its phase at 180°, CH2 heard at 180° with 0°, CH3 heard at 180°
+    // with 180° already. CH1 is the farthest and keeps its delay (0 ms).
+    script({{0, {3.4f, -0.5f}}, {1, {1.7f, 0.5f}}, {2, {2.4f, 0.5f}}});
+    m_rig->image().setOutputPhase(0, 180.0);
+    m_rig->image().setOutputPhase(2, 180.0);
+    showPanel();
+    QVERIFY(runTest());
+    m_rig->backend.recorder().clear();
+    EditHistory history(m_rig->data.get());
+
+    QList<QStringList> rows;
+    whenProposalShown([&](Dialog*, DelayProposalBox* content) {
+        rows = content->rows();
+        QVERIFY(!content->phaseBox(2));
+        if (untickCh2)
+            content->phaseBox(1)->setChecked(false);
+        content->okButton()->click();
+    });
+    m_panel->testBox()->applyButton()->click();
+
+    // Ticked by default, where the phase would change.
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).at(4), QStringLiteral("Polarity"));
+    QCOMPARE(rows.at(1).at(4), QStringLiteral("[x] 180° → 0°"));
+    QCOMPARE(rows.at(2).at(4), QStringLiteral("[x] 0° → 180°"));
+    QCOMPARE(rows.at(3).at(4), QString());
+
+    // CH1: its phase only; CH2: its delay (5 ms) and its phase unless left out; CH3: its delay
+    // (2.94 ms). A channel's second record may take the place of its first while that waits in
+    // the queue: what counts is the last of each channel, in channel order.
+    QStringList got;
+    int lastChannel = -1;
+    for (const wire::ChannelValueRecord& r : sentValues()) {
+        const QString text = QStringLiteral("CH%1 %2 ms %3°").arg(r.channel + 1).arg(r.delayMs, 0, 'f', 3).arg(r.phaseDeg, 0, 'f', 0);
+        if (int(r.channel) == lastChannel)
+            got.last() = text;
+        else
+            got << text;
+        lastChannel = int(r.channel);
+    }
+    const QStringList want{"CH1 0.000 ms 0°", untickCh2 ? "CH2 5.000 ms 0°" : "CH2 5.000 ms 180°", "CH3 2.940 ms 180°"};
+    QCOMPARE(got, want);
+    QCOMPARE(m_rig->image().outputPhase(1), untickCh2 ? 0.0 : 180.0);
+
+    // One step takes delays and phases back.
+    history.flush();
+    QCOMPARE(history.count(), 1);
+    QCOMPARE(history.undoText(), QStringLiteral("CH1+CH2+CH3 delays and phases from the speaker test"));
+    history.undo();
+    QVERIFY(m_rig->drain());
+    QCOMPARE(m_rig->image().outputPhase(0), 180.0);
+    QCOMPARE(m_rig->image().outputPhase(1), 0.0);
+    QCOMPARE(m_rig->image().outputDelay(1), 0.0);
+}
+
 void TestSpeakerTest::appliedDelaysAlignTheRoom()
 {
     // The virtual room answers by speaker role, each speaker heard through its channel's delay.
@@ -495,8 +565,7 @@ void TestSpeakerTest::appliedDelaysAlignTheRoom()
     QVERIFY(m_rig->drain());
     QVERIFY(runTest());
 
-    // Every speaker now arrives as late as the farthest (the room converts at 340 m/s, the
-    // proposal at 343: under a centimetre per metre), and a second proposal keeps the delays.
+    // Every speaker now arrives as late as the farthest, and a second proposal keeps the delays.
     const QList<double> after = foundDistances();
     QCOMPARE(after.size(), roles.size());
     QVERIFY2(*std::max_element(after.begin(), after.end()) - *std::min_element(after.begin(), after.end()) < 0.03,

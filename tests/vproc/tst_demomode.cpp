@@ -148,7 +148,41 @@ private slots:
 
         demo::stop();
         QVERIFY(!demoActive());
-        QVERIFY(&hidBackend() != static_cast<HidBackend*>(&bus));   // real HID access again
+        // The bus it stood in front of, again.
+        QCOMPARE(&hidBackend(), static_cast<HidBackend*>(&bus));
+    }
+
+    void offlineProcessorCarriesTheTuneAndWatchesTheBus()
+    {
+        VirtualHidBackend bus(6, 8);
+        setHidBackend(&bus);
+        DspConfig tune = DspConfig::makeDefault(6, 8);
+        tune.setOutputDelay(2, 3.5);
+        tune.setBandGainField(4, 9, -2.0f);
+        demo::startOffline(*processorModel(2), tune.sceneBytes());
+        QVERIFY(demo::offlineActive());
+        QVERIFY(!demoActive());   // no demo mark for a tune file
+        QCOMPARE(&hidBackend(), static_cast<HidBackend*>(demo::backend()));
+        QVERIFY(demo::backend()->isPlugged());
+
+        // The file's tuning, live and in position 1, which is current, as an MTQ-8C.
+        DspConfig cfg(6, 8);
+        QVERIFY(cfg.assign(demo::backend()->configBytes()));
+        QCOMPARE(cfg.sceneBytes(), tune.sceneBytes());
+        QCOMPARE(cfg.modelCode(), 0x6800A103u);
+        QCOMPARE(cfg.currentScene(), 0);
+        QCOMPARE(cfg.sceneMask(), 0b1u);
+        QCOMPARE(demo::backend()->sceneBytes(0), tune.sceneBytes());
+
+        // Behind it, the bus is still asked.
+        QVERIFY(!demo::processorOnBus());
+        bus.plug();
+        QVERIFY(demo::processorOnBus());
+        QCOMPARE(bus.openHandles(), 0);
+
+        demo::stop();
+        QVERIFY(!demo::offlineActive());
+        QCOMPARE(&hidBackend(), static_cast<HidBackend*>(&bus));
     }
 };
 

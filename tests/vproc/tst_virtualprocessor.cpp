@@ -535,9 +535,9 @@ private slots:
 
         QCOMPARE(finish(summary), VirtualProcessor::Transition::LeaveLoader);
         QVERIFY(p.upgradeFinished());
-        // Restarting, it answers nothing; off the bus it comes up as itself.
+        // Off the bus it comes up as itself: a loader no more.
         QVERIFY(p.isRestarting());
-        QVERIFY(send(outputReport(CmdUpgradeReady)).isEmpty());
+        QCOMPARE(p.modeOnNextStart(), VirtualProcessor::Mode::Processor);
         p.completeRestart();
         QCOMPARE(p.mode(), VirtualProcessor::Mode::Processor);
         QVERIFY(send(outputReport(CmdUpgradeReady)).isEmpty());

@@ -1,3 +1,4 @@
+#include "widgets/ChoiceDialog.h"
 #include "widgets/Dialog.h"
 #include "widgets/DialogContent.h"
 #include "widgets/MsgBox.h"
@@ -265,6 +266,55 @@ private slots:
         QVERIFY(OptionDialog::confirm(QStringLiteral("?")));
         QCOMPARE(shownTitle, QString::fromUtf8("提示"));
         QVERIFY(cancelShown);
+    }
+
+    void choiceAnswers_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("result");
+        QTest::newRow("first") << "Send" << 0;
+        QTest::newRow("second") << "Keep editing offline" << 1;
+        QTest::newRow("third") << "Discard the tune" << 2;
+        QTest::newRow("close button") << "close" << -1;
+        QTest::newRow("Escape") << "escape" << -1;
+    }
+
+    // Answers are told by their place in the row; leaving the dialog otherwise is no answer,
+    // whatever the number the close button ends a dialog with.
+    void choiceAnswers()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+        QString shownTitle;
+        QString shownQuestion;
+        QStringList buttons;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* choice = dialog ? qobject_cast<ChoiceDialog*>(dialog->content()) : nullptr;
+            if (!choice || !dialog->isVisible())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            shownTitle = titleLabel(dialog)->text();
+            shownQuestion = choice->question();
+            for (QPushButton* b : choice->answerButtons())
+                buttons << b->text();
+            if (answer == "close")
+                QTest::mouseClick(closeButton(dialog), Qt::LeftButton);
+            else if (answer == "escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(buttonWithText(dialog, answer), Qt::LeftButton);
+        });
+        poll->start(10);
+        const QStringList answers{"Send", "Keep editing offline", "Discard the tune"};
+        QCOMPARE(ChoiceDialog::ask(QStringLiteral("Processor connected"),
+                                   QStringLiteral("Send the open tune to the processor's current scene?"), answers),
+                 result);
+        QCOMPARE(shownTitle, QStringLiteral("Processor connected"));
+        QCOMPARE(shownQuestion, QStringLiteral("Send the open tune to the processor's current scene?"));
+        QCOMPARE(buttons, answers);
     }
 
     void dragging_data()

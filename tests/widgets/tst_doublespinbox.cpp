@@ -23,6 +23,7 @@ private slots:
     void twoKiloMarksAreRefused();
     void steppingKeys_data();
     void steppingKeys();
+    void minusTypesTheSignWhereTheRangeGoesBelowZero();
     void typingCommitsOnlyOnEnter();
 
 private:
@@ -135,7 +136,7 @@ void TestDoubleSpinBox::steppingKeys_data()
     QTest::newRow("+") << int(Qt::Key_Plus) << 10.5;
     QTest::newRow("=") << int(Qt::Key_Equal) << 10.5;
     QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 9.5;
-    QTest::newRow("- steps, never a sign") << int(Qt::Key_Minus) << 9.5;
+    QTest::newRow("- steps where the range stays at zero or above") << int(Qt::Key_Minus) << 9.5;
     QTest::newRow("Up") << int(Qt::Key_Up) << 10.5;
 }
 
@@ -143,11 +144,27 @@ void TestDoubleSpinBox::steppingKeys()
 {
     QFETCH(int, key);
     QFETCH(double, expected);
+    m_box->setRange(0, 20000);
     m_box->setSingleStep(0.5);
     m_box->setValue(10);
     QSignalSpy spy(m_box.get(), &QDoubleSpinBox::valueChanged);
     QTest::keyClick(m_box.get(), Qt::Key(key));
     QTEST(m_box->value(), "expected");
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestDoubleSpinBox::minusTypesTheSignWhereTheRangeGoesBelowZero()
+{
+    m_box->setRange(-40, 0);
+    m_box->setKiloMode(false);
+    m_box->setValue(0);
+    QSignalSpy spy(m_box.get(), &QDoubleSpinBox::valueChanged);
+    edit()->selectAll();
+    QTest::keyClicks(m_box.get(), "-12.5");
+    QCOMPARE(edit()->text(), QStringLiteral("-12.5"));
+    QCOMPARE(spy.count(), 0);
+    QTest::keyClick(m_box.get(), Qt::Key_Enter);
+    QCOMPARE(m_box->value(), -12.5);
     QCOMPARE(spy.count(), 1);
 }
 

@@ -1,10 +1,16 @@
+#include "ui/DialogSceneUi.h"
+#include "widgets/Dialog.h"
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/KeyControler.h"
+#include "widgets/OptionDialog.h"
 #include "widgets/Slider.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The application-wide keyboard filter on a window of controls: which keys move the focus,
@@ -20,7 +26,10 @@ private slots:
     void navigationKeysMoveTheFocus_data();
     void navigationKeysMoveTheFocus();
     void upAndDownReachTheControl();
-    void numberFieldNeverSeesNavigationKeys();
+    void numberFieldWithoutNegativesNeverSeesNavigationKeys();
+    void minusTypesASignWhereTheFieldTakesNegatives();
+    void textTypedIntoTheFolderDialogArrivesWhole();
+    void keysInADialogStayInTheDialog();
     void choice_data();
     void choice();
     void onlyVisibleListedClassesAreCandidates();
@@ -123,10 +132,10 @@ void TestKeyControler::upAndDownReachTheControl()
     QCOMPARE(QApplication::focusWidget(), origin());
 }
 
-void TestKeyControler::numberFieldNeverSeesNavigationKeys()
+void TestKeyControler::numberFieldWithoutNegativesNeverSeesNavigationKeys()
 {
     auto* field = static_cast<DoubleSpinBox*>(place(QStringLiteral("DoubleSpinBox"), 0, -50));
-    field->setRange(-100, 100);
+    field->setRange(0, 100);
     field->setValue(5);
     field->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), field);
@@ -141,6 +150,80 @@ void TestKeyControler::numberFieldNeverSeesNavigationKeys()
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCOMPARE(field->value(), 4.0);
+}
+
+void TestKeyControler::minusTypesASignWhereTheFieldTakesNegatives()
+{
+    auto* field = static_cast<DoubleSpinBox*>(place(QStringLiteral("DoubleSpinBox"), 0, -50));
+    field->setRange(-40, 0);
+    field->setValue(0);
+    QSignalSpy committed(field, &QDoubleSpinBox::valueChanged);
+    // Reached with "+" from the slider below, the field's text is selected: typing replaces it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "-3.5");
+    QCOMPARE(QApplication::focusWidget(), field);
+    QCOMPARE(field->text(), QStringLiteral("-3.5"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->value(), -3.5);
+    QCOMPARE(committed.count(), 1);
+    // Page Down still moves on.
+    QTest::keyClick(field, Qt::Key_PageDown);
+    QCOMPARE(QApplication::focusWidget(), origin());
+    QCOMPARE(field->value(), -3.5);
+}
+
+void TestKeyControler::textTypedIntoTheFolderDialogArrivesWhole()
+{
+    // The navigator serves the main window; the folder dialog opened over it gets every key.
+    m_filter->setMainWindow(m_window.get());
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkpath(QStringLiteral("cars/a-b+c=d")));
+    const QString wanted = QDir(base.path()).filePath(QStringLiteral("cars/a-b+c=d"));
+
+    QString typed;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        name->clear();
+        // Typed with "+" left out, then put in its place with the cursor keys.
+        QTest::keyClicks(name, base.path() + QStringLiteral("/cars/a-bc=d"));
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Right);
+        QTest::keyClicks(name, QStringLiteral("+"));
+        QTest::keyClick(name, Qt::Key_PageDown);
+        typed = name->text();
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString chosen = DialogSceneUi::instance()->askDirectory(QStringLiteral("Folder"));
+    QCOMPARE(typed, wanted);
+    QCOMPARE(QDir::cleanPath(chosen), wanted);
+}
+
+void TestKeyControler::keysInADialogStayInTheDialog()
+{
+    // Our own question dialog over the main window: the navigation keys pressed on its buttons
+    // move nothing in the window behind it.
+    m_filter->setMainWindow(m_window.get());
+    place(QStringLiteral("Slider"), 0, 50);
+    QWidget* before = QApplication::focusWidget();
+    bool answered = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<Dialog*>(QApplication::activeModalWidget()));
+        QWidget* modal = QApplication::activeModalWidget();
+        for (int key : {Qt::Key_Minus, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right, Qt::Key_Plus})
+            QTest::keyClick(modal, Qt::Key(key));
+        answered = true;
+        qobject_cast<Dialog*>(modal)->closeDialog(1);
+    });
+    QVERIFY(!OptionDialog::confirm(QStringLiteral("Continue?")));
+    QVERIFY(answered);
+    QCOMPARE(m_window->focusWidget(), before);
 }
 
 void TestKeyControler::choice_data()

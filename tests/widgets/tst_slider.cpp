@@ -22,6 +22,8 @@ private slots:
     void minorTicksNeedMoreThanTwoPixels();
     void dragFollowsThePointer_data();
     void dragFollowsThePointer();
+    void dragAndKeysLandOnTheValueStep_data();
+    void dragAndKeysLandOnTheValueStep();
     void pressOffTheHandleChangesNothing();
     void disabledShadeDarkensTheControl();
 };
@@ -251,6 +253,53 @@ void TestSlider::dragFollowsThePointer()
     // Released: moves no longer drag.
     pointer::move(&slider, grip + QPoint(-20, -20));
     QCOMPARE(spy.count(), values.size());
+}
+
+void TestSlider::dragAndKeysLandOnTheValueStep_data()
+{
+    QTest::addColumn<double>("maximum");   // over 60 pixels of track
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QList<int>>("moves");
+    QTest::addColumn<QList<double>>("values");   // announced, exactly as the field would read them
+    QTest::addColumn<double>("afterUp");          // one Up key (a single step) after the drag
+    QTest::newRow("steps of five") << 60.0 << 30.0 << 5.0 << QList<int>{-1, -2, -3, -4, -7, -8}
+                                   << QList<double>{35, 40} << 45.0;
+    QTest::newRow("tenths") << 6.0 << 0.0 << 0.1 << QList<int>{-3, -4, -7}
+                            << QList<double>{0.3, 0.4, 0.7} << 0.8;
+}
+
+void TestSlider::dragAndKeysLandOnTheValueStep()
+{
+    QFETCH(double, maximum);
+    QFETCH(double, start);
+    QFETCH(double, step);
+    QFETCH(QList<int>, moves);
+    QFETCH(QList<double>, values);
+    QFETCH(double, afterUp);
+    Slider slider;
+    slider.setRange(0, maximum);
+    slider.setValueStep(step);
+    slider.setSingleStep(step);
+    slider.resize(40, 66);
+    slider.setValue(start);
+    slider.show();
+    QSignalSpy spy(&slider, &Slider::valueChanged);
+
+    const QPoint grip = slider.handleRect().center();
+    pointer::press(&slider, grip);
+    for (int offset : moves)
+        pointer::move(&slider, grip + QPoint(0, offset));
+    pointer::release(&slider, grip);
+    QStringList announced, wanted;
+    for (const auto& args : spy)
+        announced << QString::number(args.at(0).toDouble(), 'g', 17);
+    for (double v : values)
+        wanted << QString::number(v, 'g', 17);
+    QCOMPARE(announced, wanted);
+
+    QTest::keyClick(&slider, Qt::Key_Up);
+    QCOMPARE(QString::number(slider.value(), 'g', 17), QString::number(afterUp, 'g', 17));
 }
 
 void TestSlider::pressOffTheHandleChangesNothing()

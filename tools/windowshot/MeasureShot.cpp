@@ -2,6 +2,9 @@
 
 #include "UpgradeShot.h"
 
+#include "model/DataManager.h"
+#include "model/OutputChannel.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
@@ -48,7 +51,7 @@ void pointAtBar(FreqSpectrumBox* box, int bar)
 
 } // namespace
 
-void startMeasureShot(MainWindow* window, const QString& moment, int box, const QString& path)
+void startMeasureShot(MainWindow* window, const QString& moment, int box, const QString& path, const QString& measurement)
 {
     QTimer::singleShot(700, window, [window] {
         const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
@@ -61,6 +64,23 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
             if (FrequencyScanPanel* panel = scanPanel())
                 pointAtBar(panel->spectrumBox(), 30);
             QTimer::singleShot(200, [path] { pictureAndEnd(path); });
+        });
+        return;
+    }
+    if (moment == QLatin1String("imported")) {
+        QTimer::singleShot(1500, window, [box, path, measurement] {
+            DataManager* dm = DataManager::instance();
+            OutputChannel* channel = dm ? dm->outputChannel(box - 1) : nullptr;
+            if (!channel) {
+                QTextStream(stderr) << "no channel " << box << '\n';
+                std::exit(2);
+            }
+            dm->setSelectedChannel(channel);
+            if (!formatactions::importMeasurementFrom(measurement)) {
+                QTextStream(stderr) << "the measurement was not taken\n";
+                std::exit(2);
+            }
+            QTimer::singleShot(300, [path] { pictureAndEnd(path); });
         });
         return;
     }

@@ -26,24 +26,48 @@
 // microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
 // --box, 3 unless given, about half drawn, under its notice) or swept (that sweep in full).
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
+// --rta imported --measurement FILE reads a measurement file into scan box --box's channel as
+// File > "Import Measurement…" does; --calibration FILE applies a microphone calibration first.
 //
 // --speaker-test STEP pictures the speaker test after a test: panel (the panel on its own),
 // apply (with the Apply delays question below it), page (the window on the measurement page)
 // or page-apply (with the question over it); --distances 3.1,0,2.4,... scripts the measured
 // distances per channel (0: no speaker), else the virtual room answers by speaker role.
+//
+// The response display: --curve exact|classic chooses the drawing (the File menu's setting),
+// --pair HZ gives CH1 a Linkwitz-Riley 24 dB/oct high-pass and CH3 the matching low-pass at HZ
+// (a tweeter and a woofer, with the demo's gains and delays; --align gives the tweeter the
+// woofer's gain and delay, so that the pair sums flat), --show 1,3 shows (and edits) those
+// channels and --sum switches the acoustic sum on.
+//   ... build/window_shot --type 1 --pair 2500 --show 1,3 --sum --shot sum.png
+// --dialog NAME pictures a tuning dialog over the window: menu (the strip's right-click menu),
+// copy, mirror (its copy questions), role (a role change over a tuned crossover), tweeter (the
+// tweeter protection's question) or protection (File > Speaker Protection…).
+//   ... build/window_shot --type 0 --lang 1 --dialog copy --shot copy.png
+//
+// --tune-file FILE opens a tune file offline from the File menu's operation once the demo has
+// loaded (of the model given with --type), and --edit changes CH1's delay afterwards, so that
+// the title bar's mark shows the tune as changed.
+//   ... build/window_shot --type 0 --lang 0 --tune-file golf.dspcfg --edit --shot offline.png
 
 #include "app/DevManager.h"
 #include "app/SelectDevPanel.h"
 #include "app/SysManager.h"
+#include "app/TuneFileSession.h"
 #include "device/DSPDevice.h"
+#include "eq/WaveSwitchBox.h"
+#include "eq/WaveSwitchButton.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/DevSourceSelector.h"
+#include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "ui/WndTitleBar.h"
 
+#include "DialogShot.h"
 #include "MapPicture.h"
 #include "MeasureShot.h"
 #include "SpeakerTestShot.h"
@@ -61,6 +85,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <tuple>
 
 int main(int argc, char* argv[])
 {
@@ -82,16 +108,34 @@ int main(int argc, char* argv[])
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("measurement"), QStringLiteral("With --rta imported: the measurement file to import."),
+                      QStringLiteral("file")});
+    parser.addOption({QStringLiteral("calibration"), QStringLiteral("A microphone calibration file to apply."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("speaker-test"), QStringLiteral("Picture the speaker test after a test: panel, apply, page or page-apply."),
                       QStringLiteral("step")});
     parser.addOption({QStringLiteral("distances"), QStringLiteral("Speaker distances to script, metres per channel."),
                       QStringLiteral("list")});
+    parser.addOption({QStringLiteral("tune-file"), QStringLiteral("Open a tune file offline."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("edit"), QStringLiteral("With --tune-file: change the tune after opening it.")});
+    parser.addOption({QStringLiteral("curve"), QStringLiteral("The display's curves: exact or classic."),
+                      QStringLiteral("kind")});
+    parser.addOption({QStringLiteral("pair"), QStringLiteral("A Linkwitz-Riley pair on CH1 (high) and CH3 (low) at this frequency."),
+                      QStringLiteral("hz")});
+    parser.addOption({QStringLiteral("align"), QStringLiteral("With --pair: the tweeter takes the woofer's gain and delay.")});
+    parser.addOption({QStringLiteral("show"), QStringLiteral("Channels to show and edit (1-based)."), QStringLiteral("list")});
+    parser.addOption({QStringLiteral("sum"), QStringLiteral("Switch the display's sum on.")});
+    parser.addOption({QStringLiteral("dialog"), QStringLiteral("Picture a dialog: menu, copy, mirror, role, tweeter or protection."),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Always on; accepted for the demo switch.")});
     parser.process(app);
     if (!parser.isSet(QStringLiteral("shot"))) {
         QTextStream(stderr) << "usage: window_shot --type n --lang n [--max] [--unlock] [--upgrade step]"
-                               " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept [--box n]]"
-                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]] --shot file.png\n";
+                               " [--source n] [--input] [--map --roles a,b,.. --select n] [--rta live|sweep|swept|imported [--box n] [--measurement file]] [--calibration file]"
+                               " [--speaker-test panel|apply|page|page-apply [--distances a,b,..]]"
+                               " [--curve exact|classic] [--pair hz [--align]] [--show a,b,..] [--sum]"
+                               " [--dialog menu|copy|mirror|role|tweeter|protection] [--tune-file file [--edit]]"
+                               " --shot file.png\n";
         return 2;
     }
     // The virtual processor stands in, whatever is on the bus.
@@ -125,6 +169,14 @@ int main(int argc, char* argv[])
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
         QTextStream(stderr) << "no configuration loaded; the picture shows the window as it is\n";
+    if (parser.isSet(QStringLiteral("tune-file"))) {
+        // The demo goes and the tune file's virtual processor takes its place: wait for its load.
+        QSignalSpy offline(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
+        if (!TuneFileSession::instance()->openPath(parser.value(QStringLiteral("tune-file"))) || !offline.wait(20000))
+            return 1;
+        if (parser.isSet(QStringLiteral("edit")))
+            DataManager::instance()->setOutputDelay(0, 1.25);
+    }
     if (parser.isSet(QStringLiteral("unlock"))) {
         QTimer::singleShot(500, &app, [window] {
             if (QWidget* message = QApplication::activeModalWidget())
@@ -132,6 +184,8 @@ int main(int argc, char* argv[])
             window->setDeviceMatched(true);
         });
     }
+    if (parser.isSet(QStringLiteral("dialog")))
+        return dialogShot(window, parser.value(QStringLiteral("dialog")), parser.value(QStringLiteral("shot")));
     if (parser.isSet(QStringLiteral("speaker-test"))) {
         return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
@@ -148,9 +202,13 @@ int main(int argc, char* argv[])
         QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
         return app.exec();
     }
+    if (parser.isSet(QStringLiteral("calibration")) && !formatactions::setCalibrationFrom(parser.value(QStringLiteral("calibration")))) {
+        QTextStream(stderr) << "the calibration cannot be read\n";
+        return 2;
+    }
     if (parser.isSet(QStringLiteral("rta"))) {
         startMeasureShot(window, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
-                         parser.value(QStringLiteral("shot")));
+                         parser.value(QStringLiteral("shot")), parser.value(QStringLiteral("measurement")));
         return app.exec();
     }
     // After the lock is lifted: what the user would click.
@@ -164,6 +222,40 @@ int main(int argc, char* argv[])
             dm->applySpeakerType(c, roles.at(c).toInt(), 0);
         if (OutputChannel* selected = dm->outputChannel(parser.value(QStringLiteral("select")).toInt() - 1))
             dm->setSelectedChannel(selected);
+        if (parser.isSet(QStringLiteral("curve")) && ConfigManger::instance()) {
+            const bool classic = parser.value(QStringLiteral("curve")) == QLatin1String("classic");
+            ConfigManger::instance()->setCurveSetting(classic ? ConfigManger::ClassicCurve : ConfigManger::ExactCurve);
+        }
+        if (parser.isSet(QStringLiteral("pair"))) {
+            const int hz = parser.value(QStringLiteral("pair")).toInt();
+            const double linkwitz = double(float(0.70710677 + 0.013 * 2));
+            for (const auto& [chn, on, off] : {std::tuple{0, 31, 32}, std::tuple{2, 32, 31}}) {
+                dm->setSelectedChannel(dm->outputChannel(chn));
+                dm->setEqChannels({dm->outputChannel(chn)});
+                dm->setBandOrder(off, 0.0);
+                dm->setBandFrequency(on, hz);
+                dm->setBandOrder(on, 4.0);
+                dm->setBandQ(on, linkwitz);
+            }
+            if (parser.isSet(QStringLiteral("align"))) {
+                dm->setOutputGain(0, dm->outputGain(2), dm->isOutputOn(0));
+                dm->setOutputDelay(0, dm->outputDelay(2));
+            }
+        }
+        const QStringList shown = parser.value(QStringLiteral("show")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (!shown.isEmpty()) {
+            QList<OutputChannel*> set;
+            for (const QString& c : shown) {
+                if (OutputChannel* channel = dm->outputChannel(c.toInt() - 1))
+                    set << channel;
+            }
+            if (!set.isEmpty()) {
+                dm->setSelectedChannel(set.first());
+                dm->setEqChannels(set);
+            }
+        }
+        if (parser.isSet(QStringLiteral("sum")))
+            panel->waveSwitcher()->sumButton()->click();
         if (parser.isSet(QStringLiteral("input"))) {
             const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
             if (QAbstractButton* input = pages ? pages->button(pages::Input) : nullptr)

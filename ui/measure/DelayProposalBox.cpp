@@ -1,19 +1,24 @@
 #include "ui/measure/DelayProposalBox.h"
 
+#include "model/Acoustics.h"
 #include "model/DataManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int Columns = 4;   // channel, distance, delay now, proposed delay
+constexpr int Columns = 5;   // channel, distance, delay now, proposed delay, polarity
+constexpr int PhaseColumn = 4;
 
 QLabel* cell(QWidget* parent, const char* name, Qt::Alignment align)
 {
@@ -42,20 +47,31 @@ DelayProposalBox::DelayProposalBox(const QList<DelayAlignment::Proposal>& propos
     m_table->setHorizontalSpacing(UiScale::w(14));
     m_table->setVerticalSpacing(UiScale::h(2));
     for (int c = 0; c < Columns; ++c) {
-        QLabel* header = cell(tableFrame, "Header", c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+        QLabel* header = cell(tableFrame, "Header", c == 0 || c == PhaseColumn ? Qt::AlignLeft : Qt::AlignRight);
         header->setFont(UiScale::font(11, true));
         m_table->addWidget(header, 0, c);
         m_headers << header;
     }
     for (int r = 0; r < m_proposals.size(); ++r) {
         QList<QLabel*> row;
-        for (int c = 0; c < Columns; ++c) {
+        for (int c = 0; c < PhaseColumn; ++c) {
             QLabel* label = cell(tableFrame, c == 3 ? "Proposed" : "Cell", c == 0 ? Qt::AlignLeft : Qt::AlignRight);
             label->setFont(UiScale::font(12, c == 3));
             m_table->addWidget(label, r + 1, c);
             row << label;
         }
         m_cells << row;
+        QCheckBox* phase = nullptr;
+        const DelayAlignment::Proposal& p = m_proposals.at(r);
+        if (p.changesPhase()) {
+            phase = new QCheckBox(tableFrame);
+            phase->setObjectName(QStringLiteral("Phase"));
+            phase->setFont(UiScale::font(12, true));
+            phase->setChecked(p.setPhase);
+            phase->setText(QStringLiteral("%1° → %2°").arg(p.currentPhase, 0, 'f', 0).arg(p.proposedPhase, 0, 'f', 0));
+            m_table->addWidget(phase, r + 1, PhaseColumn);
+        }
+        m_phaseBoxes << phase;
     }
 
     m_note = new QLabel(this);
@@ -82,20 +98,30 @@ DelayProposalBox::DelayProposalBox(const QList<DelayAlignment::Proposal>& propos
     connect(m_cancelBtn, &QPushButton::clicked, this, [this] { emit closeRequest(1); });
 }
 
-bool DelayProposalBox::confirm(const QList<DelayAlignment::Proposal>& proposals)
+bool DelayProposalBox::confirm(QList<DelayAlignment::Proposal>& proposals)
 {
-    Dialog dialog(new DelayProposalBox(proposals), tr("Apply delays"));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
-    // 0 means confirmed; a loop left because the program quits leaves it declined.
-    int answer = 1;
-    connect(&dialog, &QDialog::finished, &dialog, [&answer](int r) { answer = r; });
-    dialog.exec();
-    return answer == 0;
+    auto* content = new DelayProposalBox(proposals);
+    Dialog dialog(content, tr("Apply delays"));
+    // 0 means confirmed.
+    if (dialog.run() != 0)
+        return false;
+    proposals = content->proposals();
+    return true;
+}
+
+QList<DelayAlignment::Proposal> DelayProposalBox::proposals() const
+{
+    QList<DelayAlignment::Proposal> out = m_proposals;
+    for (int r = 0; r < out.size(); ++r) {
+        if (const QCheckBox* box = m_phaseBoxes.value(r))
+            out[r].setPhase = box->isChecked();
+    }
+    return out;
 }
 
 QSize DelayProposalBox::dialogSize() const
 {
-    return QSize(440, 208 + 18 * int(m_proposals.size()));
+    return QSize(540, 212 + 20 * int(m_proposals.size()));
 }
 
 QList<QStringList> DelayProposalBox::rows() const
@@ -105,10 +131,12 @@ QList<QStringList> DelayProposalBox::rows() const
     for (const QLabel* h : m_headers)
         header << h->text();
     out << header;
-    for (const QList<QLabel*>& row : m_cells) {
+    for (int r = 0; r < m_cells.size(); ++r) {
         QStringList texts;
-        for (const QLabel* c : row)
+        for (const QLabel* c : m_cells.at(r))
             texts << c->text();
+        const QCheckBox* phase = m_phaseBoxes.value(r);
+        texts << (phase ? (phase->isChecked() ? QStringLiteral("[x] ") : QStringLiteral("[ ] ")) + phase->text() : QString());
         out << texts;
     }
     return out;
@@ -126,7 +154,7 @@ void DelayProposalBox::retranslate()
     const QLocale locale;
     m_question->setText(tr("Set these output delays, so that the sound of every speaker found arrives at the "
                            "listening position together?"));
-    const QStringList headers = {tr("Channel"), tr("Distance"), tr("Delay now"), tr("Proposed")};
+    const QStringList headers = {tr("Channel"), tr("Distance"), tr("Delay now"), tr("Proposed"), tr("Polarity")};
     for (int c = 0; c < Columns; ++c)
         m_headers[c]->setText(headers.at(c));
     bool limited = false;
@@ -141,7 +169,9 @@ void DelayProposalBox::retranslate()
     }
     QString note = tr("Each distance was measured through the channel's delay now; the speaker farthest away "
                       "plays at once (sound at %1 m/s). Channels without a speaker found keep their delays.")
-                       .arg(locale.toString(DelayAlignment::SpeedOfSoundMps, 'f', 0));
+                       .arg(locale.toString(acoustics::SpeedOfSoundMps, 'f', 0));
+    if (std::any_of(m_phaseBoxes.cbegin(), m_phaseBoxes.cend(), [](const QCheckBox* b) { return b != nullptr; }))
+        note += QLatin1Char('\n') + tr("A ticked polarity sets the output phase as the test heard the speaker.");
     if (limited)
         note += QLatin1Char('\n') + tr("* Longer than the longest delay, %1 ms.").arg(locale.toString(DataManager::delayMax, 'f', 0));
     m_note->setText(note);

@@ -6,6 +6,8 @@
 #include "ui/measure/WaveControlBox.h"
 #include "widgets/UiScale.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,10 +19,18 @@ FreqSpectrumBox::FreqSpectrumBox(QWidget* parent)
     : SpectrumWidget(parent)
 {
     setMouseTracking(true);
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(QStringLiteral("SpectrumCaption"));
+    m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Dark like the axis labels: the plot is light grey.
+    m_caption->setStyleSheet(QStringLiteral("color: #202020; background: transparent;"));
+    m_caption->hide();
     if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::micSpectrumChanged, this, &FreqSpectrumBox::doMicSpectrumChanged);
         connect(dm, &DataManager::freqSweepChanged, this, &FreqSpectrumBox::doFreqSweepChanged);
+        connect(dm, &DataManager::calibrationChanged, this, &FreqSpectrumBox::updateCaption);
     }
+    updateCaption();
 }
 
 void FreqSpectrumBox::setControlBox(WaveControlBox* box)
@@ -39,6 +49,7 @@ void FreqSpectrumBox::setSweepChannel(OutputChannel* channel)
         return;
     m_sweepChannel = channel;
     m_curve = SweepCurve();
+    updateCaption();
     if (m_controlBox && m_controlBox->mode() == WaveControlBox::SweepView)
         update();
 }
@@ -46,6 +57,7 @@ void FreqSpectrumBox::setSweepChannel(OutputChannel* channel)
 void FreqSpectrumBox::clearSweep()
 {
     m_curve = SweepCurve();
+    updateCaption();
     update();
 }
 
@@ -80,6 +92,7 @@ void FreqSpectrumBox::takeReading(QVector<double> reading)
 
 void FreqSpectrumBox::doFreqSweepChanged()
 {
+    updateCaption();
     if (!m_controlBox || m_controlBox->mode() != WaveControlBox::SweepView || !m_sweepChannel)
         return;
     m_curve = m_sweepChannel->sweepResult();
@@ -90,6 +103,7 @@ void FreqSpectrumBox::exitFrequencyScan()
 {
     if (m_controlBox)
         m_controlBox->setMode(WaveControlBox::LiveSpectrum);
+    updateCaption();
     update();
 }
 
@@ -115,6 +129,7 @@ void FreqSpectrumBox::resizeEvent(QResizeEvent* event)
     const double step = span / double(SweepCurve::PointCount);
     for (int j = 0; j < SweepCurve::PointCount; ++j)
         m_sweepX[j] = int(left + j * step + step / 2.0);
+    updateCaption();
 }
 
 void FreqSpectrumBox::paintEvent(QPaintEvent* event)
@@ -165,18 +180,29 @@ void FreqSpectrumBox::paintSweep(QPainter& p) const
     const double s = m_bars.first().height() / 100.0;
     const int last = std::clamp(m_curve.shown, 0, SweepCurve::PointCount - 1);
     QPainterPath path;
+    bool drawing = false;
     for (int j = 0; j <= last; ++j) {
+        // Points not measured (or beyond an imported file's range) leave a gap.
+        if (m_curve.points.at(j) == SweepCurve::Unmeasured) {
+            drawing = false;
+            continue;
+        }
         const QPointF point(m_sweepX.at(j), plotTop() + int(-m_curve.points.at(j) * s));
-        if (j == 0)
+        if (!drawing)
             path.moveTo(point);
         else
             path.lineTo(point);
+        drawing = true;
     }
     const QPen pen(channelColor(m_sweepChannel->index()));
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, true);
+    p.save();
+    // Levels above 0 dB (a file in sound pressure) run off the top rather than over the labels.
+    p.setClipRect(QRect(QPoint(plotLeft(), plotTop()), QPoint(plotRight(), plotBottom())));
     p.drawPath(path);
+    p.restore();
     if (m_curve.shown < SweepCurve::PointCount - 1) {
         // Where the sweep has got to.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -230,4 +256,27 @@ void FreqSpectrumBox::updateReadout()
     m_controlBox->setReadout(QStringLiteral("%1   %2dB")
                                  .arg(frequencyText(frequencyAt(centre), 1))
                                  .arg(QString::number(m_averaged.at(m_cursorBar) - 100.0, 'f', 2)));
+}
+
+void FreqSpectrumBox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        updateCaption();
+    SpectrumWidget::changeEvent(event);
+}
+
+void FreqSpectrumBox::updateCaption()
+{
+    const DataManager* dm = DataManager::instance();
+    QStringList lines;
+    if (dm && !dm->calibrationName().isEmpty())
+        lines << tr("Microphone calibration: %1").arg(dm->calibrationName());
+    const bool sweepView = m_controlBox && m_controlBox->mode() == WaveControlBox::SweepView;
+    if (dm && sweepView && m_sweepChannel && !dm->sweepSource(m_sweepChannel->index()).isEmpty())
+        lines << tr("CH%1 imported from %2").arg(m_sweepChannel->index() + 1).arg(dm->sweepSource(m_sweepChannel->index()));
+    m_caption->setText(lines.join(QLatin1Char('\n')));
+    m_caption->setVisible(!lines.isEmpty());
+    m_caption->setFont(UiScale::font(9, true));
+    m_caption->adjustSize();
+    m_caption->move(plotLeft() + UiScale::w(8), plotTop() + UiScale::h(4));
 }

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class OutputChannel;
+class QLabel;
 #include "ui/measure/WaveControlBox.h"
 
 // The measurement display: the microphone's live spectrum as 64 bars averaged over the last
@@ -42,6 +43,9 @@ public:
     int cursorBar() const { return m_cursorBar; }
     const QRect& bar(int i) const { return m_bars.at(i); }
     int sweepX(int j) const { return m_sweepX.at(j); }
+    // The line above the plot naming the microphone calibration applied and, in the sweep
+    // view, the file an imported curve came from; hidden when there is neither.
+    QLabel* caption() const { return m_caption; }
 
 public slots:
     void doMicSpectrumChanged();
@@ -55,11 +59,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void paintBars(QPainter& p) const;
     void paintSweep(QPainter& p) const;
     void updateReadout();
+    void updateCaption();
 
     QVector<QRect> m_bars = QVector<QRect>(BarCount);
     QVector<int> m_sweepX = QVector<int>(SweepCurve::PointCount);
@@ -68,6 +74,7 @@ private:
     SweepCurve m_curve;
     QPointer<WaveControlBox> m_controlBox;
     QPointer<OutputChannel> m_sweepChannel;
+    QLabel* m_caption = nullptr;
     int m_cursorBar = 0;
     bool m_mouseInside = false;
 };

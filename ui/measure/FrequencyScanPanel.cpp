@@ -17,6 +17,7 @@ FrequencyScanPanel::FrequencyScanPanel(QWidget* parent)
 {
     buildForm();
     if (const DataManager* dm = DataManager::instance()) {
+        connect(dm, &DataManager::sweepImported, this, &FrequencyScanPanel::showImported);
         const QList<OutputChannel*>& channels = dm->outputChannels();
         for (int i = 0; i < channels.size() && i < m_scanBoxes.size(); ++i) {
             m_scanBoxes[i]->setChannel(channels.at(i));
@@ -95,6 +96,18 @@ void FrequencyScanPanel::startScan()
     dm->startFreqSweep(channel->index());
     if (self)
         m_scanning = false;
+}
+
+void FrequencyScanPanel::showImported(int chn)
+{
+    DataManager* dm = DataManager::instance();
+    OutputChannel* channel = dm ? dm->outputChannel(chn) : nullptr;
+    // A sweep running keeps the view on its channel.
+    if (!channel || m_scanning)
+        return;
+    m_pWaveCtrlBox->setMode(WaveControlBox::SweepView);
+    m_pSpectrumBox->setSweepChannel(channel);
+    m_pSpectrumBox->doFreqSweepChanged();
 }
 
 void FrequencyScanPanel::resizeContents()

@@ -28,6 +28,8 @@ public:
 
 public slots:
     void startScan();
+    // A measurement read from a file into a channel: the sweep view shows it.
+    void showImported(int chn);
     void resizeContents();
 
 protected:

@@ -110,7 +110,7 @@ void SpeakerTestBox::applyDelays()
     DataManager* dm = DataManager::instance();
     if (!dm || m_testing)
         return;
-    const QList<DelayAlignment::Proposal> proposals = DelayAlignment::propose(*dm);
+    QList<DelayAlignment::Proposal> proposals = DelayAlignment::propose(*dm);
     if (proposals.isEmpty())
         return;
     const QPointer<SpeakerTestBox> self(this);

@@ -30,6 +30,14 @@
         <source>CH%1</source>
         <translation>通道%1</translation>
     </message>
+    <message>
+        <source>SUM</source>
+        <translation>叠加</translation>
+    </message>
+    <message>
+        <source>The acoustic sum of the channels shown: each with its gain, mute, delay and phase</source>
+        <translation>所显示通道的声学叠加：各通道计入其增益、静音、延时和相位</translation>
+    </message>
 </context>
 <context>
     <name>EQdBRule</name>

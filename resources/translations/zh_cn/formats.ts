@@ -116,4 +116,229 @@
         <translation>文件有 %1 个峰值滤波器；处理器每个通道只有 %2 个频段。</translation>
     </message>
 </context>
+<context>
+    <name>TitleBar</name>
+    <message>
+        <source>Import Filters…</source>
+        <translation>导入滤波器…</translation>
+    </message>
+    <message>
+        <source>Export Filters…</source>
+        <translation>导出滤波器…</translation>
+    </message>
+    <message>
+        <source>Export Measurement…</source>
+        <translation>导出测量…</translation>
+    </message>
+    <message>
+        <source>Import Measurement…</source>
+        <translation>导入测量…</translation>
+    </message>
+    <message>
+        <source>Microphone Calibration…</source>
+        <translation>麦克风校准…</translation>
+    </message>
+</context>
+<context>
+    <name>FilterImportBox</name>
+    <message>
+        <source>taken</source>
+        <translation>采用</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>已调整</translation>
+    </message>
+    <message>
+        <source>crossover</source>
+        <translation>分频</translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>ignored</source>
+        <translation>忽略</translation>
+    </message>
+    <message>
+        <source>Import Filters</source>
+        <translation>导入滤波器</translation>
+    </message>
+    <message>
+        <source>%1: %2 taken, %3 changed, %4 crossover, %5 refused, %6 ignored.</source>
+        <translation>%1：采用 %2 行，调整 %3 行，分频 %4 行，拒绝 %5 行，忽略 %6 行。</translation>
+    </message>
+    <message>
+        <source>Nothing can be written.</source>
+        <translation>无法写入任何内容。</translation>
+    </message>
+    <message>
+        <source>The bands take the filters in file order; the bands left over go to 0 dB.</source>
+        <translation>各频段按文件顺序取用滤波器；其余频段设为 0 dB。</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>内容</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>原因</translation>
+    </message>
+    <message>
+        <source>Into %1</source>
+        <translation>写入 %1</translation>
+    </message>
+    <message>
+        <source>All linked channels (%1)</source>
+        <translation>所有联调通道（%1）</translation>
+    </message>
+    <message>
+        <source>Preamp %1 dB as an output gain change</source>
+        <translation>前级 %1 dB 作为输出增益调整</translation>
+    </message>
+    <message>
+        <source>Butterworth</source>
+        <translation>巴特沃斯</translation>
+    </message>
+    <message>
+        <source>Bessel</source>
+        <translation>贝塞尔</translation>
+    </message>
+    <message>
+        <source>Linkwitz-Riley</source>
+        <translation>林克维茨-瑞利</translation>
+    </message>
+    <message>
+        <source>High-pass %1 Hz %2 dB/oct %3 as the crossover (line %4)</source>
+        <translation>高通 %1 Hz %2 dB/oct %3 作为分频（第 %4 行）</translation>
+    </message>
+    <message>
+        <source>Low-pass %1 Hz %2 dB/oct %3 as the crossover (line %4)</source>
+        <translation>低通 %1 Hz %2 dB/oct %3 作为分频（第 %4 行）</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>FormatActions</name>
+    <message>
+        <source>Measuring program filter list (*.txt)</source>
+        <translation>测量软件滤波器列表 (*.txt)</translation>
+    </message>
+    <message>
+        <source>PC equaliser filter list (*.txt)</source>
+        <translation>电脑均衡器滤波器列表 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Select a filter list ...</source>
+        <translation>选择滤波器列表 ...</translation>
+    </message>
+    <message>
+        <source>Filter lists (*.txt);;All files (*)</source>
+        <translation>滤波器列表 (*.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation>无法读取 %1。</translation>
+    </message>
+    <message>
+        <source>The equaliser of %1 is bypassed: its bands were left as they are.</source>
+        <translation>%1 的均衡器已旁通：其频段保持不变。</translation>
+    </message>
+    <message>
+        <source>Save the filter list ...</source>
+        <translation>保存滤波器列表 ...</translation>
+    </message>
+    <message>
+        <source>The filter list could not be written to %1.</source>
+        <translation>滤波器列表无法写入 %1。</translation>
+    </message>
+    <message>
+        <source>Measurement as text (*.txt)</source>
+        <translation>文本格式测量 (*.txt)</translation>
+    </message>
+    <message>
+        <source>Measurement as FRD (*.frd)</source>
+        <translation>FRD 格式测量 (*.frd)</translation>
+    </message>
+    <message>
+        <source>Save the measurement ...</source>
+        <translation>保存测量 ...</translation>
+    </message>
+    <message>
+        <source>CH%1 has no measurement yet: sweep it on the measurement page first.</source>
+        <translation>CH%1 还没有测量：请先在测量页面扫频。</translation>
+    </message>
+    <message>
+        <source>The measurement could not be written to %1.</source>
+        <translation>无法将测量写入 %1。</translation>
+    </message>
+    <message>
+        <source>Measurements (*.txt *.frd);;All files (*)</source>
+        <translation>测量文件 (*.txt *.frd);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Select a measurement ...</source>
+        <translation>选择测量文件 ...</translation>
+    </message>
+    <message>
+        <source>%1 is not a measurement: no rows of frequency and level were found.</source>
+        <translation>%1 不是测量文件：没有找到频率和电平数据行。</translation>
+    </message>
+    <message>
+        <source>%1 has too few points between 20 Hz and 20 kHz to stand for a sweep.</source>
+        <translation>%1 在 20 Hz 到 20 kHz 之间的数据点太少，不能作为扫频曲线。</translation>
+    </message>
+    <message>
+        <source>No microphone calibration is applied.</source>
+        <translation>未使用麦克风校准。</translation>
+    </message>
+    <message>
+        <source>Applied now: %1</source>
+        <translation>当前使用：%1</translation>
+    </message>
+    <message>
+        <source>Microphone Calibration</source>
+        <translation>麦克风校准</translation>
+    </message>
+    <message>
+        <source>Choose File…</source>
+        <translation>选择文件…</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Select a calibration file ...</source>
+        <translation>选择校准文件 ...</translation>
+    </message>
+    <message>
+        <source>Calibration files (*.txt *.cal *.frd);;All files (*)</source>
+        <translation>校准文件 (*.txt *.cal *.frd);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>%1 is not a microphone calibration: no rows of frequency and dB were found.</source>
+        <translation>%1 不是麦克风校准文件：没有找到频率和 dB 数据行。</translation>
+    </message>
+</context>
 </TS>

@@ -76,4 +76,19 @@
         <translation>输出音量</translation>
     </message>
 </context>
+<context>
+    <name>GainConfigPanel</name>
+    <message>
+        <source>ms</source>
+        <translation>毫秒</translation>
+    </message>
+    <message>
+        <source>cm</source>
+        <translation>厘米</translation>
+    </message>
+    <message>
+        <source>Delays in milliseconds, or as the distance sound travels meanwhile in centimetres (at %1 m/s). Click to switch.</source>
+        <translation>延时以毫秒显示，或以声音在此期间传播的距离（厘米，声速 %1 米/秒）显示。点击切换。</translation>
+    </message>
+</context>
 </TS>

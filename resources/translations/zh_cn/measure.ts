@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>FreqSpectrumBox</name>
+    <message>
+        <source>Microphone calibration: %1</source>
+        <translation>麦克风校准：%1</translation>
+    </message>
+    <message>
+        <source>CH%1 imported from %2</source>
+        <translation>CH%1 导入自 %2</translation>
+    </message>
+</context>
+<context>
     <name>WaveControlBox</name>
     <message>
         <source>HOLD</source>

@@ -81,5 +81,13 @@
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Polarity</source>
+        <translation>极性</translation>
+    </message>
+    <message>
+        <source>A ticked polarity sets the output phase as the test heard the speaker.</source>
+        <translation>勾选的极性会按测试测得的结果设置输出相位。</translation>
+    </message>
 </context>
 </TS>

@@ -182,5 +182,70 @@
         <source>RR FULL</source>
         <translation>后右全频</translation>
     </message>
+    <message>
+        <source>Copy settings to…</source>
+        <translation>复制设置到…</translation>
+    </message>
+    <message>
+        <source>Mirror to the other side</source>
+        <translation>镜像到另一侧</translation>
+    </message>
+    <message>
+        <source>HP</source>
+        <translation>高通</translation>
+    </message>
+    <message>
+        <source>LP</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>%1 off</source>
+        <translation>%1 关闭</translation>
+    </message>
+    <message>
+        <source>%1 %2 Hz, %3 dB/oct</source>
+        <translation>%1 %2 Hz，%3 dB/倍频程</translation>
+    </message>
+    <message>
+        <source>CH%1 as %2 takes that role&apos;s crossover in place of its tuned one:
+%3
+→ %4
+Change the role?</source>
+        <translation>通道%1 设为 %2 后将使用该角色的分频，替换已调好的分频：
+%3
+→ %4
+是否更改角色？</translation>
+    </message>
+</context>
+<context>
+    <name>CopySettingsBox</name>
+    <message>
+        <source>Copy settings to…</source>
+        <translation>复制设置到…</translation>
+    </message>
+    <message>
+        <source>Mirror to the other side</source>
+        <translation>镜像到另一侧</translation>
+    </message>
+    <message>
+        <source>Give the ticked channels the equaliser, crossovers, gain and phase of %1:</source>
+        <translation>将 %1 的均衡器、分频、增益和相位复制到勾选的通道：</translation>
+    </message>
+    <message>
+        <source>The delay too</source>
+        <translation>同时复制延时</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>CH%1  %2</source>
+        <translation>通道%1  %2</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,18 @@
         <translation>文件</translation>
     </message>
     <message>
+        <source>Curve</source>
+        <translation>曲线</translation>
+    </message>
+    <message>
+        <source>Exact</source>
+        <translation>精确</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>经典</translation>
+    </message>
+    <message>
         <source>Help</source>
         <translation>帮助</translation>
     </message>
@@ -74,6 +86,10 @@
     <message>
         <source>Save Whole Scene</source>
         <translation>导出设备所有场景到文件</translation>
+    </message>
+    <message>
+        <source>Speaker Protection…</source>
+        <translation>扬声器保护…</translation>
     </message>
 </context>
 <context>

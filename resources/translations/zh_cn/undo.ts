@@ -111,6 +111,18 @@
         <source>%1 speaker role</source>
         <translation>%1 扬声器类型</translation>
     </message>
+    <message>
+        <source>%1 settings from %2</source>
+        <translation>%1 复制自 %2 的设置</translation>
+    </message>
+    <message>
+        <source>%1 filters from a file</source>
+        <translation>%1 从文件导入的滤波器</translation>
+    </message>
+    <message>
+        <source>%1 delays and phases from the speaker test</source>
+        <translation>%1 扬声器测试的延时和相位</translation>
+    </message>
 </context>
 <context>
     <name>UndoButtons</name>
