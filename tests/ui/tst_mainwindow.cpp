@@ -329,7 +329,8 @@ private slots:
 
     // A processor waiting in its loader: the indicator names it, in amber and in the language
     // on screen, every page is locked, the File menu offers the upgrade, and the question is
-    // asked at once; answered, the upgrade finishes and the window reads the configuration.
+    // asked at once; declined, File > Firmware Upgrade finishes it, and the window reads the
+    // configuration again.
     void loaderIsShownAndFinished()
     {
         WindowRig rig(TypeMtq8c, Mtq8c);
@@ -365,7 +366,9 @@ private slots:
         QCOMPARE(question->text, QStringLiteral("The processor is waiting for new firmware: an earlier upgrade "
                                                        "did not finish. Choose the firmware file and finish the upgrade now?"));
         QVERIFY(rig.model->data->isInLoader());
-        QCOMPARE(rig.readFileMenu().entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
+        const MenuView menu = rig.readFileMenu();
+        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
+        QVERIFY(!menu.disabled.contains(QStringLiteral("Firmware Upgrade")));
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
         QCoreApplication::installTranslator(&chinese);
@@ -373,9 +376,12 @@ private slots:
         QCoreApplication::removeTranslator(&chinese);
         QTRY_COMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
 
-        ui.confirmReply = true;
+        // File > Firmware Upgrade later: the file, then the image on, with no question asked.
+        ui.calls.clear();
         QSignalSpy loaded(rig.model->device.get(), &DSPDevice::dspParaLoaded);
-        QVERIFY(rig.model->data->offerToFinishUpgrade());
+        QVERIFY(rig.model->data->firmwareUpgrade());
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 0);
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::AskOpenFile), 1);
         QVERIFY(ui.messages().contains(QStringLiteral("Upgrade success!")));
         QCOMPARE(rig.model->backend.recorder().count(CmdEnterUpgrade), 0);
         QVERIFY(loaded.count() > 0 || loaded.wait(WaitMs));
