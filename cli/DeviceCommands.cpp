@@ -2,6 +2,7 @@
 // after the same backup the window makes, with the outcome told in words and exit codes.
 #include "cli/Commands.h"
 #include "cli/ProcessorSession.h"
+#include "cli/ProgressLine.h"
 #include "cli/Terminal.h"
 #include "device/DSPDevice.h"
 #include "device/FirmwareImage.h"
@@ -13,6 +14,12 @@ namespace {
 QString hex(quint32 word)
 {
     return QStringLiteral("0x%1").arg(word, 8, 16, QLatin1Char('0'));
+}
+
+// The backup reads the stored scenes one by one: their progress lines say what for.
+void nameBackupReads(ProcessorSession& session)
+{
+    session.progress()->setSubject(QStringLiteral("the stored scenes for the backup"));
 }
 
 void tellBackup(const QString& folder)
@@ -48,6 +55,7 @@ Outcome runUpgrade(ProcessorSession& session, const Request& request)
     if (fromLoader)
         terminal::err(QStringLiteral("The processor waits in its firmware loader: the upgrade is finished from the image on, "
                                      "without backup."));
+    nameBackupReads(session);
     device.firmwareUpgrade(request.args.at(0));
     const DSPDevice::UpgradeReport& report = device.lastUpgrade();
     tellBackup(report.backupFolder);
@@ -84,6 +92,7 @@ Outcome checkReset(const Request&)
 Outcome runReset(ProcessorSession& session, const Request&)
 {
     DSPDevice& device = *session.device();
+    nameBackupReads(session);
     const bool reset = device.factoryReset();
     tellBackup(device.lastBackupFolder());
     if (!reset) {

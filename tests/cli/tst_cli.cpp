@@ -852,6 +852,7 @@ void TestCli::resetKeepsABackupAndLoadsTheFirstScene()
     const Snapshot before = snapshot();
     const Run run = cli(demo() << QStringLiteral("--verbose") << QStringLiteral("reset") << QStringLiteral("--yes"));
     QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("Reading the stored scenes for the backup ... 100%")), qPrintable(run.err.left(400)));
     const QString folder = backupFolderIn(run.out);
     QVERIFY2(folder.startsWith(m_dir->filePath(QStringLiteral("data/tuvo/backups/"))), qPrintable(run.out));
     for (int pos = 0; pos < 3; ++pos) {
