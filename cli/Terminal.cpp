@@ -42,8 +42,9 @@ void out(const QString& line)
 
 void err(const QString& line)
 {
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
+    // One write with its newline: the link's log (--verbose) writes to stderr from its own
+    // thread, and a line cut in two would mix with it.
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 
