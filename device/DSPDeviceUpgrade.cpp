@@ -220,7 +220,8 @@ bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
             m_lastUpgrade.result = UpgradeResult::NotEntered;
         return false;
     }
-    // Whatever comes of it, the processor's firmware may change from here on.
+    // A loader taken from the image on was started before; its firmware changes from here on,
+    // as an entered processor's does once it took the order.
     m_upgradeStarted = true;
 
     // The processor now re-enumerates as its loader: the connection follows silently.
