@@ -37,6 +37,8 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
         connect(dm, &DataManager::loaderChanged, this, &MainWindow::doLoaderChanged);
+        // The loader may have been recognised before the window was built.
+        doLoaderChanged();
     }
 }
 

@@ -34,6 +34,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -83,7 +84,9 @@ struct WindowRig
     MainPanel* panel = nullptr;
     std::unique_ptr<MainWindow> window;
 
-    WindowRig(int chosenType, quint32 identity)
+    // With beforeWindow, the test's own step runs once the facade exists and before the
+    // window is built (a processor plugged in at start-up, say).
+    WindowRig(int chosenType, quint32 identity, const std::function<void(ModelRig&)>& beforeWindow = {})
     {
         devices.setDevType(chosenType);
         setDeviceUi(MsgBoxDeviceUi::instance());
@@ -94,6 +97,8 @@ struct WindowRig
             p.setModelCode(identity);
             p.setVersion(0x00010203);
         });
+        if (beforeWindow)
+            beforeWindow(*model);
         panel = new MainPanel;
         window = std::make_unique<MainWindow>(panel);
         QObject::connect(window.get(), &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
@@ -389,6 +394,44 @@ private slots:
         QVERIFY(rig.panel->isEnabled());
         QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
         QVERIFY(!rig.indicator()->property("loader").toBool());
+    }
+
+    // Started with the processor in its loader, recognised before the window exists: the
+    // window still locks, asks, and once the upgrade is finished reads the configuration.
+    void startUpInTheLoaderAsksAndFinishes()
+    {
+        QTemporaryDir files;
+        const QString firmware = files.filePath(QStringLiteral("app.bin"));
+        QFile image(firmware);
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(5001, '\x5c')) == 5001);
+        image.close();
+        DSPDevice::setBackupRoot(files.filePath(QStringLiteral("backups")));
+        DSPDevice::setUpgradeTimeScale(0.01);
+        bool recognised = false;
+        WindowRig rig(TypeMtq8c, Mtq8c, [&recognised](ModelRig& model) {
+            model.backend.setReenumerationDelays(10, 30);
+            model.backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
+            model.backend.plug();
+            recognised = waitUntil([&model] { return model.data->isInLoader(); }, WaitMs);
+        });
+        // In place before the window's question, which waits for the event loop.
+        ReactingDeviceUi ui;
+        ui.fileReply = firmware;
+        QVERIFY(recognised);
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+        QVERIFY(!rig.window->isDeviceMatched());
+        QVERIFY(!rig.panel->isEnabled());
+
+        // The question comes by itself; answered yes, the upgrade runs from the image on.
+        QSignalSpy loaded(rig.model->device.get(), &DSPDevice::dspParaLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.messages().contains(QStringLiteral("Upgrade success!")), WaitMs);
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 1);
+        QCOMPARE(rig.model->backend.recorder().count(CmdEnterUpgrade), 0);
+        QVERIFY(loaded.count() > 0 || loaded.wait(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QVERIFY(rig.panel->isEnabled());
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+        QCOMPARE(rig.model->image().bytes(), rig.model->backend.configBytes());
     }
 
     void sceneWrittenIntoTheImageWhileDisconnectedKeepsTheInterfaceOpen()
