@@ -46,8 +46,7 @@ QVector<double> DataManager::micSpectrum() const
 
 double DataManager::micPointFrequency(int point)
 {
-    constexpr int Points = 64;
-    return 20.0 * std::pow(1000.0, (point + 0.5) / Points);
+    return measure::spectrumBandCentre(point);
 }
 
 SweepCurve DataManager::sweepResult(int chn) const

@@ -221,7 +221,7 @@ void TestSweepPage::cursorReadout_data()
     QTest::addColumn<int>("bar");
     QTest::addColumn<QString>("readout");
     // The readout's minus is the plain ASCII hyphen-minus of a formatted number.
-    QTest::newRow("first bar") << 0 << QStringLiteral("11.6HZ   -35.50dB");
+    QTest::newRow("first bar") << 0 << QStringLiteral("21.1HZ   -35.50dB");
     QTest::newRow("last bar") << 63 << QStringLiteral("18.9KHZ   -35.50dB");
 }
 
