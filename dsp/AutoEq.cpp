@@ -8,6 +8,7 @@
 #include "dsp/Smoothing.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace autoeq {
@@ -26,7 +27,14 @@ constexpr double DipWidthOct = 1.0 / 3.0;    // ... and narrower than this is a 
 constexpr double DipEdgeDb = 3.0;            // a dip's width is measured this far down
 const double DipMargin = std::exp2(1.0 / 24.0);     // a dip is left alone this far either side
 constexpr double SmallestGainDb = 0.1;       // a band that does less is left unused
-constexpr double DoneDb = 0.3;               // nothing left larger than this: stop adding bands
+constexpr double DoneDb = 0.3;
+// The fit needs no more points than this per octave once the measurement is smoothed.
+constexpr double FitPointsPerOctave = 20.0;
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}               // nothing left larger than this: stop adding bands
 
 // The target as this channel should meet it: shaped by its own crossovers, which the
 // equaliser leaves alone rather than fight their slopes.
@@ -157,10 +165,15 @@ Problem problemOf(const Prepared& p, const Settings& settings)
     pr.logfHi = std::log(std::min(dsp::FreqMax, settings.toHz));
     if (pr.logfHi < pr.logfLo)
         std::swap(pr.logfLo, pr.logfHi);
-    for (size_t k = 0; k < p.hz.size(); ++k) {
-        if (!p.inRange[k])
+    // A dense measurement is thinned to the points the fit needs (every dip point kept).
+    const size_t n = p.hz.size();
+    const double perOctave = n > 1 ? (n - 1) / std::log2(p.hz.back() / p.hz.front()) : 1.0;
+    const size_t step = std::max<size_t>(1, size_t(std::lround(perOctave / FitPointsPerOctave)));
+    for (size_t k = 0; k < n; ++k) {
+        if (!p.inRange[k] || (k % step != 0 && !p.inDip[k]))
             continue;
         const double w = 2.0 * dsp::Pi * p.hz[k] / dsp::SampleRate;
+        pr.hz.push_back(p.hz[k]);
         pr.c1.push_back(std::cos(w));
         pr.c2.push_back(std::cos(2.0 * w));
         // Undo what the speaker does (with the old bands taken out), never boosting a dip.
@@ -314,6 +327,8 @@ Result finish(const Prepared& p, const Settings& settings, Bands bands, const eq
     r.measuredDb = p.measuredDb;
     r.targetDb = p.targetDb;
     r.targetOffsetDb = p.offset;
+    r.fromHz = settings.fromHz;
+    r.toHz = settings.toHz;
     r.dips = p.dips;
     r.equaliserDb.resize(p.hz.size());
     r.predictedDb.resize(p.hz.size());
@@ -358,8 +373,10 @@ double bandsDb(const Bands& bands, double hz)
 Result fit(const Measurement& measured, const response::Elements& current, const eqtarget::Target& target,
            const Settings& settings)
 {
+    const auto started = std::chrono::steady_clock::now();
     const Prepared p = prepare(measured, current, target, settings);
     const Problem pr = problemOf(p, settings);
+    const double prepareMs = msSince(started);
     if (pr.points() < 3)
         return finish(p, settings, slotted({}, current), target, current);
 
@@ -373,22 +390,23 @@ Result fit(const Measurement& measured, const response::Elements& current, const
             s.bands.push_back({std::log(f), 0.0, std::log(q)});
         }
         evaluate(s, pr);
+        const auto refining = std::chrono::steady_clock::now();
         refine(s, pr, 40);
         Bands bands{};
         for (int b = 0; b < BandCount; ++b) {
             const response::Element& e = current[size_t(b)];
             bands[size_t(b)] = {e.frequency, std::round(s.bands[size_t(b)].gain * 10.0) / 10.0, e.q};
         }
-        return finish(p, settings, bands, target, current);
+        Result r = finish(p, settings, bands, target, current);
+        r.prepareMs = prepareMs;
+        r.refineMs = msSince(refining);
+        return r;
     }
 
     // Bands one at a time where the most is still wanted, each refined on its own and every
     // few all together; then all together to the end.
-    std::vector<double> hz;
-    for (size_t k = 0; k < p.hz.size(); ++k) {
-        if (p.inRange[k])
-            hz.push_back(p.hz[k]);
-    }
+    const std::vector<double>& hz = pr.hz;
+    const auto placing = std::chrono::steady_clock::now();
     evaluate(s, pr);
     std::vector<double> wish(pr.points());
     std::vector<char> tried(pr.points(), 0);   // where a band was tried and did not help
@@ -419,6 +437,8 @@ Result fit(const Measurement& measured, const response::Elements& current, const
         }
         s = std::move(grown);
     }
+    const double placeMs = msSince(placing);
+    const auto refining = std::chrono::steady_clock::now();
     refine(s, pr, 30);
 
     std::vector<Band> fitted;
@@ -427,7 +447,11 @@ Result fit(const Measurement& measured, const response::Elements& current, const
         if (std::abs(r.gainDb) >= SmallestGainDb)
             fitted.push_back(r);
     }
-    return finish(p, settings, slotted(fitted, current), target, current);
+    Result r = finish(p, settings, slotted(fitted, current), target, current);
+    r.prepareMs = prepareMs;
+    r.placeMs = placeMs;
+    r.refineMs = msSince(refining);
+    return r;
 }
 
 Result plainFit(const Measurement& measured, const response::Elements& current, const eqtarget::Target& target,
@@ -435,11 +459,7 @@ Result plainFit(const Measurement& measured, const response::Elements& current, 
 {
     const Prepared p = prepare(measured, current, target, settings);
     const Problem pr = problemOf(p, settings);
-    std::vector<double> hz;
-    for (size_t k = 0; k < p.hz.size(); ++k) {
-        if (p.inRange[k])
-            hz.push_back(p.hz[k]);
-    }
+    const std::vector<double>& hz = pr.hz;
     // The extremes of the wanted correction, largest first.
     std::vector<size_t> extremes;
     const std::vector<double>& d = pr.desired;

@@ -72,9 +72,16 @@ struct Result {
     std::vector<double> predictedDb;   // the smoothed measurement with these bands instead of the old ones
     std::vector<double> equaliserDb;   // the new bands alone
     double targetOffsetDb = 0.0;       // where the target was placed
+    double fromHz = 0.0;               // the correction range fitted
+    double toHz = 0.0;
     std::vector<Dip> dips;
     Residual before;
     Residual after;                    // predicted
+    // Where the fit's time went, in milliseconds: smoothing and finding the dips; placing the
+    // bands one by one; refining them all together and keeping the limits.
+    double prepareMs = 0.0;
+    double placeMs = 0.0;
+    double refineMs = 0.0;
 };
 
 // Fits the bands. current holds the channel's elements as the measurement was taken: its

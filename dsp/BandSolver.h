@@ -17,6 +17,7 @@ struct Param {
 };
 
 struct Problem {
+    std::vector<double> hz;          // the fit points
     std::vector<double> c1, c2;      // cos w, cos 2w of each fit point
     std::vector<double> desired;     // what the equaliser should do there, dB
     double logfLo = 0.0, logfHi = 0.0;
