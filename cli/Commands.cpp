@@ -80,8 +80,20 @@ const Command kCommands[] = {
     {"export-sweep", "CHn FILE", "Sweep a channel and write what the microphone heard.",
      "Plays the frequency sweep on output CHn and writes the 400-point curve to FILE as the\n"
      "measuring program's text export (--format txt, the default) or as FRD (--format frd):\n"
-     "comment lines naming the tool, model, channel and date, then frequency, dB and phase.",
+     "comment lines naming the tool, model, channel and date, then frequency, dB and phase.\n"
+     "The microphone calibration is taken off (see --calibration).",
      2, false, false, false, false, checkExportSweep, runExportSweep},
+    {"autoeq", "CHn", "Measure a channel and fit its equaliser to a target.",
+     "Sweeps output CHn (at --positions microphone positions, power-averaged; between them it asks\n"
+     "you to move the microphone and waits for Enter, unless --yes), then fits the channel's 31\n"
+     "bands so that the measurement comes as close to --target as the processor allows: flat, car\n"
+     "(+6 dB below 60 Hz to 0 dB at 200 Hz, flat to 2 kHz, -3 dB at 10 kHz, -4 dB at 20 kHz) or a\n"
+     "house-curve FILE of \"frequency dB\" lines. Over --from to --to (the channel's pass band\n"
+     "between its crossovers unless given), gains -18 dB to --max-boost (6 unless given), Q 0.7\n"
+     "to 9. Narrow cancellations are left alone. Prints the bands and the deviation from the\n"
+     "target before and as predicted; with --apply writes the bands (one step), sweeps again and\n"
+     "prints the deviation measured. Exit 6 when a sweep failed.",
+     1, true, true, false, false, checkAutoEq, runAutoEq},
     {"upgrade", "FILE", "Replace the processor's firmware with an image file.",
      "Checks FILE as the window does (over 16 MiB, or a scene file, is refused), asks (unless\n"
      "--yes), saves a backup of the live configuration and every stored scene in a new folder\n"

@@ -67,6 +67,8 @@ Outcome checkImportFilters(const Request&);
 Outcome runImportFilters(ProcessorSession&, const Request&);
 Outcome checkExportSweep(const Request&);
 Outcome runExportSweep(ProcessorSession&, const Request&);
+Outcome checkAutoEq(const Request&);
+Outcome runAutoEq(ProcessorSession&, const Request&);
 
 // "1" .. "10" to the position 0..9; -1 for anything else.
 int positionArgument(const QString& text);

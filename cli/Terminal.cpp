@@ -53,13 +53,31 @@ void error(const QString& message)
     err(QStringLiteral("tuvo-cli: ") + message);
 }
 
+namespace {
+
+// One reader of stdin for the whole run: a stream reads ahead, so a second one would miss the
+// lines the first had already taken.
+QTextStream& input()
+{
+    static QTextStream in(stdin);
+    return in;
+}
+
+} // namespace
+
 bool askYesNo(const QString& question)
 {
     std::fputs((question + QStringLiteral(" [y/N] ")).toUtf8().constData(), stderr);
     std::fflush(stderr);
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString answer = input().readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+bool waitForEnter(const QString& prompt)
+{
+    std::fputs((prompt + QLatin1Char(' ')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    return !input().readLine().isNull();
 }
 
 void installLogFilter(bool verbose)

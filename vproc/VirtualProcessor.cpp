@@ -86,6 +86,7 @@ VirtualProcessor::Result VirtualProcessor::handleProcessor(quint32 command, Payl
             ? int(rec.channel) : -1;
         m_sweepReplies = 0;
         m_sweepAsked.clear();
+        m_room.startSweep();
         result.replies.append(frame(command, payload, wire::PayloadSize));
         break;
     }
@@ -390,7 +391,7 @@ UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
         if (m_sweepChannel < 0 || index >= quint32(VirtualRoom::SweepPoints) || (tailPending && i >= 5))
             std::memcpy(&value, &NotReady, sizeof value);
         else
-            value = VirtualRoom::sweepValue(m_config, m_sweepChannel, int(index));
+            value = m_room.sweepValue(m_config, m_sweepChannel, int(index));
         rec.values[i] = value;
     }
     // Some firmware answers under either of the two alternative codes; the host takes all three.

@@ -155,6 +155,10 @@ private slots:
     void importThatCannotBeTakenWritesNothing();
     void exportSweepWritesWhatTheMicrophoneHeard_data();
     void exportSweepWritesWhatTheMicrophoneHeard();
+    void autoEqProposesThenApplies();
+    void autoEqAsksBetweenPositions();
+    void autoEqRefusals_data();
+    void autoEqRefusals();
 
 private:
     Run cli(QStringList args, const QByteArray& input = QByteArray());
@@ -1020,17 +1024,35 @@ void TestCli::exportSweepWritesWhatTheMicrophoneHeard_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("text") << "txt" << ", ";
-    QTest::newRow("FRD") << "frd" << " ";
+    QTest::addColumn<QString>("windowCalibration");   // the window's setting; empty: none
+    QTest::addColumn<QString>("option");              // --calibration; empty: not given
+    QTest::addColumn<bool>("calibrated");
+    const QString mic = formatData("mic_star.txt");
+    QTest::newRow("text") << "txt" << ", " << QString() << QString() << false;
+    QTest::newRow("FRD") << "frd" << " " << QString() << QString() << false;
+    QTest::newRow("the window's calibration") << "txt" << ", " << mic << QString() << true;
+    QTest::newRow("a calibration given") << "frd" << " " << QString() << mic << true;
+    QTest::newRow("none given over the window's") << "txt" << ", " << mic << "none" << false;
 }
 
 void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
 {
     QFETCH(QString, format);
     QFETCH(QString, separator);
+    QFETCH(QString, windowCalibration);
+    QFETCH(QString, option);
+    QFETCH(bool, calibrated);
+    if (!windowCalibration.isEmpty()) {
+        QSettings settings(m_dir->filePath(QStringLiteral("config/orvik/tuvo.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Measure/Calibration"), windowCalibration);
+    }
     const QString path = m_dir->filePath(QStringLiteral("sweep.") + format);
-    const Run run = cli(demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format);
+    QStringList args = demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format;
+    if (!option.isEmpty())
+        args << QStringLiteral("--calibration") << option;
+    const Run run = cli(args);
     QCOMPARE(run.code, 0);
+    QCOMPARE(run.err.contains(QStringLiteral("Microphone calibration: ")), calibrated);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -1038,17 +1060,127 @@ void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
     QVERIFY(text.contains(QStringLiteral("* Model: MTQ-7B\n* Channel: CH2\n")));
     QVERIFY(text.contains(QStringLiteral("\n20.000") + separator));
 
-    // Read back: the 400 points the virtual room plays for CH2, within the written precision.
+    // Read back: the 400 points the virtual room plays for CH2, less the microphone's
+    // correction when one applies, within the written precision.
     const measurementfile::Curve curve = measurementfile::parse(text);
     QCOMPARE(curve.error, QString());
     QCOMPARE(curve.points.size(), 400);
+    measurementfile::Calibration correction;
+    if (calibrated) {
+        QFile mic(formatData("mic_star.txt"));
+        QVERIFY(mic.open(QIODevice::ReadOnly));
+        correction = measurementfile::parseCalibration(QString::fromUtf8(mic.readAll()));
+        QVERIFY(correction.isValid());
+    }
     VirtualProcessor p(Inputs, Outputs);
     QVERIFY(demostate::load(p, m_state));
+    p.room().startSweep();   // the command's one sweep, at the microphone's first position
     for (int j = 0; j < 400; j += 57) {
         QVERIFY(std::abs(curve.points[j].hz - VirtualRoom::sweepFrequency(j)) <= 0.0005);
-        const double db = double(10.0f * std::log10(VirtualRoom::sweepValue(p.config(), 1, j)));
+        double db = double(10.0f * std::log10(p.room().sweepValue(p.config(), 1, j)));
+        if (calibrated)
+            db -= correction.at(VirtualRoom::sweepFrequency(j));
         QVERIFY2(std::abs(curve.points[j].db - db) <= 0.0005, qPrintable(QStringLiteral("%1: %2 / %3").arg(j).arg(curve.points[j].db).arg(db)));
     }
+}
+
+void TestCli::autoEqProposesThenApplies()
+{
+    VirtualProcessor before(Inputs, Outputs);
+    QVERIFY(demostate::load(before, m_state));
+
+    // Proposed only: the bands and the deviations, nothing written.
+    Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--json"));
+    QCOMPARE(run.code, 0);
+    QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(o.value(QStringLiteral("channel")).toString(), QStringLiteral("CH3"));
+    QCOMPARE(o.value(QStringLiteral("bands")).toArray().size(), 31);
+    QCOMPARE(o.value(QStringLiteral("positions")).toInt(), 1);
+    QCOMPARE(o.value(QStringLiteral("applied")).toBool(), false);
+    const double beforeRms = o.value(QStringLiteral("before")).toObject().value(QStringLiteral("rms")).toDouble();
+    const double predicted = o.value(QStringLiteral("predicted")).toObject().value(QStringLiteral("rms")).toDouble();
+    QVERIFY2(predicted < beforeRms / 2.0, qPrintable(run.out));
+    QVERIFY(!o.contains(QStringLiteral("measured")));
+    {
+        VirtualProcessor p(Inputs, Outputs);
+        QVERIFY(demostate::load(p, m_state));
+        QCOMPARE(bandBytes(p.config(), 2), bandBytes(before.config(), 2));
+    }
+
+    // Applied: the processor holds exactly the bands printed, and the sweep after says how close.
+    run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--apply") << QStringLiteral("--json"));
+    QCOMPARE(run.code, 0);
+    o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(o.value(QStringLiteral("applied")).toBool(), true);
+    const double measured = o.value(QStringLiteral("measured")).toObject().value(QStringLiteral("rms")).toDouble();
+    QVERIFY2(measured < beforeRms / 2.0, qPrintable(run.out));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QJsonArray bands = o.value(QStringLiteral("bands")).toArray();
+    for (int b = 0; b < 31; ++b) {
+        const QJsonObject band = bands.at(b).toObject();
+        const layout::FilterBand held = p.config().band(2, b);
+        QCOMPARE(held.frequency, float(band.value(QStringLiteral("hz")).toInt()));
+        QCOMPARE(held.gain, float(band.value(QStringLiteral("gain")).toDouble()));
+        QCOMPARE(held.q, float(band.value(QStringLiteral("q")).toDouble()));
+    }
+
+    // In words: the bands, the deviations and the verdict.
+    run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--target") << QStringLiteral("car"));
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("CH3, target Car, ")), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("\nBefore: RMS ")));
+    QVERIFY(run.out.contains(QStringLiteral("\nPredicted: RMS ")));
+    QVERIFY(run.out.contains(QStringLiteral("Nothing was written: --apply writes these bands.")));
+}
+
+void TestCli::autoEqAsksBetweenPositions()
+{
+    const Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH2") << QStringLiteral("--positions")
+                               << QStringLiteral("3") << QStringLiteral("--json"),
+                        "\n\n");
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.contains(QStringLiteral("Move the microphone to position 2 of 3, then press Enter.")));
+    QVERIFY(run.err.contains(QStringLiteral("Move the microphone to position 3 of 3, then press Enter.")));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("positions")).toInt(), 3);
+    // With --yes nobody is asked.
+    const Run yes = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH2") << QStringLiteral("--positions")
+                               << QStringLiteral("2") << QStringLiteral("--yes"));
+    QCOMPARE(yes.code, 0);
+    QVERIFY(!yes.err.contains(QStringLiteral("Move the microphone")));
+}
+
+void TestCli::autoEqRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nine positions") << QStringList{"--positions", "9"} << 2 << "autoeq: --positions is 1 to 8";
+    QTest::newRow("boost beyond the processor") << QStringList{"--max-boost", "13"} << 2 << "autoeq: --max-boost is 0 to 12 dB";
+    QTest::newRow("points are response's") << QStringList{"--points", "20"} << 2 << "--points and --sum apply to response only";
+    QTest::newRow("empty range") << QStringList{"--from", "3000", "--to", "3000"} << 2 << "the range 3000 to 3000 Hz is empty";
+    QTest::newRow("no such target") << QStringList{"--target", "nowhere.txt"} << 1 << "nowhere.txt: cannot be read";
+    QTest::newRow("a target without rows") << QStringList{"--target", "empty.txt"} << 5 << "empty.txt holds no lines of frequency and dB.";
+    QTest::newRow("processor silent") << QStringList{"--demo-fault", "silent"} << 6 << "The sweep";
+}
+
+void TestCli::autoEqRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFile empty(m_dir->filePath(QStringLiteral("empty.txt")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.write("* nothing but a comment\n");
+    empty.close();
+    VirtualProcessor before(Inputs, Outputs);
+    QVERIFY(demostate::load(before, m_state));
+    const Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << args);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(bandBytes(p.config(), 2), bandBytes(before.config(), 2));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -28,6 +28,8 @@
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
 // --rta imported --measurement FILE reads a measurement file into scan box --box's channel as
 // File > "Import Measurement…" does; --calibration FILE applies a microphone calibration first.
+// --rta eq sweeps --box's channel and pictures its EQ panel after Fit; eq-again after Apply and
+// Measure again; eq-home the home page's display with MEAS on, the fit's target and prediction.
 //
 // --speaker-test STEP pictures the speaker test after a test: panel (the panel on its own),
 // apply (with the Apply delays question below it), page (the window on the measurement page)
@@ -104,7 +106,7 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("map"), QStringLiteral("Picture the source selector and a speaker map.")});
     parser.addOption({QStringLiteral("roles"), QStringLiteral("Role codes to apply, channel by channel."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("select"), QStringLiteral("Channel to select (1-based)."), QStringLiteral("n"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("rta"), QStringLiteral("Picture the measurement page: live, sweep or swept."),
+    parser.addOption({QStringLiteral("rta"), QStringLiteral("Picture the measurement page: live, sweep, swept, imported, eq, eq-again or eq-home."),
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
