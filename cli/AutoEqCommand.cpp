@@ -28,7 +28,7 @@ QString verdict(const autoeq::Residual& r)
         return QStringLiteral("within ±1.5 dB");
     QStringList where;
     for (const auto& [from, to] : r.outside)
-        where << (from == to ? hzText(from) : hzText(from) + QStringLiteral("–") + hzText(to));
+        where << (hzText(from) == hzText(to) ? hzText(from) : hzText(from) + QStringLiteral("–") + hzText(to));
     return QStringLiteral("not within ±1.5 dB at %1").arg(where.join(QStringLiteral(", ")));
 }
 

@@ -111,6 +111,8 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
                 const autoeq::Result fit = content->fitted();
                 content->apply();
                 dialog->hide();
+                dm->setSelectedChannel(dm->outputChannel(chn));
+                dm->setEqChannels({dm->outputChannel(chn)});
                 dm->setFitPreview(chn, fit);
                 const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
                 if (QAbstractButton* home = pages ? pages->button(pages::Home) : nullptr)
@@ -118,7 +120,8 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
                 if (auto* switches = window->findChild<WaveSwitchBox*>())
                     switches->measurementButton()->click();
             }
-            QTimer::singleShot(600, [path] { pictureAndEnd(path); });
+            // After the sweep's closing notice has gone.
+            QTimer::singleShot(1600, [path] { pictureAndEnd(path); });
         });
         return;
     }

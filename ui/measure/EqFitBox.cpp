@@ -383,7 +383,7 @@ QString EqFitBox::verdictText(const autoeq::Residual& r) const
         return figures + QLatin1Char(' ') + tr("Within ±1.5 dB.");
     QStringList where;
     for (const auto& [from, to] : r.outside)
-        where << (from == to ? hzText(from) : hzText(from) + QStringLiteral(" – ") + hzText(to));
+        where << (hzText(from) == hzText(to) ? hzText(from) : hzText(from) + QStringLiteral(" – ") + hzText(to));
     return figures + QLatin1Char(' ') + tr("Not within ±1.5 dB at %1.").arg(where.join(QStringLiteral(", ")));
 }
 
