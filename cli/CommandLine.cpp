@@ -19,6 +19,16 @@ bool takesFormat(const Command* command)
     return qstrcmp(command->name, "export-filters") == 0 || qstrcmp(command->name, "export-sweep") == 0;
 }
 
+bool isAutoEq(const Command* command)
+{
+    return qstrcmp(command->name, "autoeq") == 0;
+}
+
+bool takesCalibration(const Command* command)
+{
+    return isAutoEq(command) || qstrcmp(command->name, "export-sweep") == 0;
+}
+
 bool takesImportOptions(const Command* command)
 {
     return qstrcmp(command->name, "import-filters") == 0;
@@ -48,11 +58,14 @@ struct Options {
                                  QStringLiteral("With --demo: keep the virtual processor in FILE between runs (read at "
                                                 "start when it exists, written at the end)."),
                                  QStringLiteral("FILE")};
-    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Answer yes to the question (restore, import-filters).")};
+    QCommandLineOption yes{{QStringLiteral("y"), QStringLiteral("yes")},
+                           QStringLiteral("Answer yes to the question (restore, import-filters, upgrade, reset).")};
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("Print the result as JSON (status, diff, response).")};
-    QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Lowest frequency (response; 20 unless given)."),
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("Lowest frequency (response: 20 unless given; autoeq: the channel's high-pass)."),
                             QStringLiteral("HZ")};
-    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Highest frequency (response; 20000 unless given)."),
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("Highest frequency (response: 20000 unless given; autoeq: the channel's low-pass)."),
                           QStringLiteral("HZ")};
     QCommandLineOption points{QStringLiteral("points"),
                               QStringLiteral("How many log-spaced frequencies (response; 200 unless given)."),
@@ -73,6 +86,18 @@ struct Options {
                                   QStringLiteral("Take the list's high- and low-pass as the channel's crossover (import-filters).")};
     QCommandLineOption preamp{QStringLiteral("preamp"),
                               QStringLiteral("Add the list's preamp to the channel's output gain (import-filters).")};
+    QCommandLineOption target{QStringLiteral("target"), QStringLiteral("flat, car or a house-curve FILE (autoeq; flat unless given)."),
+                              QStringLiteral("TARGET")};
+    QCommandLineOption positions{QStringLiteral("positions"),
+                                 QStringLiteral("Microphone positions to average, 1 to 8 (autoeq; 1 unless given)."),
+                                 QStringLiteral("N")};
+    QCommandLineOption maxBoost{QStringLiteral("max-boost"), QStringLiteral("The largest boost in dB (autoeq; 6 unless given)."),
+                                QStringLiteral("DB")};
+    QCommandLineOption apply{QStringLiteral("apply"), QStringLiteral("Write the fitted bands and measure again (autoeq).")};
+    QCommandLineOption calibration{QStringLiteral("calibration"),
+                                   QStringLiteral("The microphone calibration FILE, or none (export-sweep, autoeq; the "
+                                                  "window's unless given)."),
+                                   QStringLiteral("FILE")};
     // Test hooks for the virtual processor, left out of the help.
     QCommandLineOption demoModel{QStringLiteral("demo-model"), QString(), QStringLiteral("NAME|WORD")};
     QCommandLineOption demoFault{QStringLiteral("demo-fault"), QString(), QStringLiteral("KIND")};
@@ -97,12 +122,22 @@ struct Options {
             parser.addOption(yes);
         if (!command || command->takesJson)
             parser.addOption(json);
-        if (!command || command->takesRange) {
+        if (!command || command->takesRange || isAutoEq(command)) {
             parser.addOption(from);
             parser.addOption(to);
+        }
+        if (!command || command->takesRange) {
             parser.addOption(points);
             parser.addOption(sum);
         }
+        if (!command || isAutoEq(command)) {
+            parser.addOption(target);
+            parser.addOption(positions);
+            parser.addOption(maxBoost);
+            parser.addOption(apply);
+        }
+        if (!command || takesCalibration(command))
+            parser.addOption(calibration);
         parser.addOption(quiet);
         parser.addOption(verbose);
         if (!command || takesReportOptions(command)) {
@@ -146,7 +181,7 @@ QString argumentHelp(const QString& arg)
     static const QList<QPair<QString, QString>> kArguments = {
         {QStringLiteral("DIR"), QStringLiteral("Folder of the scene files.")},
         {QStringLiteral("N"), QStringLiteral("Scene position, 1 to 10.")},
-        {QStringLiteral("FILE"), QStringLiteral("The file read or written.")},
+        {QStringLiteral("FILE"), QStringLiteral("The file read or written; for upgrade, the firmware image.")},
         {QStringLiteral("WHAT"), QStringLiteral("source, volume or input-volume.")},
         {QStringLiteral("VALUE"), QStringLiteral("A source name or a percentage.")},
         {QStringLiteral("CHn"), QStringLiteral("Output channel, CH1 to the model's last.")},
@@ -182,7 +217,8 @@ bool commandDraws(const QStringList& arguments)
     QStringList valued;
     for (const QCommandLineOption* o : {&options.model, &options.demoState, &options.demoModel, &options.demoFault,
                                         &options.demoLatency, &options.from, &options.to, &options.points,
-                                        &options.sum, &options.scene, &options.file, &options.format}) {
+                                        &options.sum, &options.scene, &options.file, &options.format,
+                                        &options.target, &options.positions, &options.maxBoost, &options.calibration}) {
         for (const QString& name : o->names())
             valued << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     }
@@ -235,8 +271,41 @@ Outcome parseCommandLine(const QStringList& arguments, Request* request, bool* d
         return Outcome::failure(ExitUsage, QStringLiteral("--json applies to %1 only").arg(commandsTaking(&Command::takesJson)));
     const bool rangeGiven = parser.isSet(options.from) || parser.isSet(options.to) || parser.isSet(options.points)
         || parser.isSet(options.sum);
-    if (rangeGiven && !command->takesRange)
-        return Outcome::failure(ExitUsage, QStringLiteral("--from, --to, --points and --sum apply to response only"));
+    const bool autoEqRange = isAutoEq(command) && !parser.isSet(options.points) && !parser.isSet(options.sum);
+    if (rangeGiven && !command->takesRange && !autoEqRange)
+        return Outcome::failure(ExitUsage, isAutoEq(command) ? QStringLiteral("--points and --sum apply to response only")
+                                                             : QStringLiteral("--from, --to, --points and --sum apply to response only"));
+    if (isAutoEq(command) && rangeGiven) {
+        const Outcome range = parseResponseRange(parser.isSet(options.from) ? parser.value(options.from) : QString(),
+                                                 parser.isSet(options.to) ? parser.value(options.to) : QString(),
+                                                 QString(), false, QString(), &request->range);
+        if (!range.ok())
+            return range;
+        request->eqFrom = parser.isSet(options.from) ? request->range.from : 0.0;
+        request->eqTo = parser.isSet(options.to) ? request->range.to : 0.0;
+    }
+    const bool autoEqGiven = parser.isSet(options.target) || parser.isSet(options.positions) || parser.isSet(options.maxBoost)
+        || parser.isSet(options.apply);
+    if (autoEqGiven && !isAutoEq(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--target, --positions, --max-boost and --apply apply to autoeq only"));
+    if (parser.isSet(options.target))
+        request->target = parser.value(options.target);
+    if (parser.isSet(options.positions)) {
+        bool isNumber = false;
+        request->positions = parser.value(options.positions).toInt(&isNumber);
+        if (!isNumber)
+            return Outcome::failure(ExitUsage, QStringLiteral("--positions: not a number"));
+    }
+    if (parser.isSet(options.maxBoost)) {
+        bool isNumber = false;
+        request->maxBoost = parser.value(options.maxBoost).toDouble(&isNumber);
+        if (!isNumber)
+            return Outcome::failure(ExitUsage, QStringLiteral("--max-boost: not a number of dB"));
+    }
+    request->apply = parser.isSet(options.apply);
+    if (parser.isSet(options.calibration) && !takesCalibration(command))
+        return Outcome::failure(ExitUsage, QStringLiteral("--calibration applies to export-sweep and autoeq only"));
+    request->calibration = parser.value(options.calibration);
     if (command->takesRange) {
         const Outcome range = parseResponseRange(parser.isSet(options.from) ? parser.value(options.from) : QString(),
                                                  parser.isSet(options.to) ? parser.value(options.to) : QString(),

@@ -15,6 +15,7 @@ struct Command {
     bool takesYes;            // --yes applies
     bool takesJson;           // --json applies
     bool takesRange;          // --from, --to, --points and --sum apply
+    bool runsOnLoader;        // also for a processor waiting in its firmware loader
     Outcome (*check)(const Request&);
     Outcome (*run)(ProcessorSession&, const Request&);
     // A command that may do without the processor: whether this request needs it, and the
@@ -47,6 +48,10 @@ Outcome checkExportScene(const Request&);
 Outcome runExportScene(ProcessorSession&, const Request&);
 Outcome checkImportScene(const Request&);
 Outcome runImportScene(ProcessorSession&, const Request&);
+Outcome checkUpgrade(const Request&);
+Outcome runUpgrade(ProcessorSession&, const Request&);
+Outcome checkReset(const Request&);
+Outcome runReset(ProcessorSession&, const Request&);
 Outcome checkDiff(const Request&);
 Outcome runDiff(ProcessorSession&, const Request&);
 bool diffNeedsProcessor(const Request&);
@@ -62,6 +67,8 @@ Outcome checkImportFilters(const Request&);
 Outcome runImportFilters(ProcessorSession&, const Request&);
 Outcome checkExportSweep(const Request&);
 Outcome runExportSweep(ProcessorSession&, const Request&);
+Outcome checkAutoEq(const Request&);
+Outcome runAutoEq(ProcessorSession&, const Request&);
 
 // "1" .. "10" to the position 0..9; -1 for anything else.
 int positionArgument(const QString& text);

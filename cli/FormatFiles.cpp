@@ -2,8 +2,12 @@
 
 #include "cli/Names.h"
 #include "cli/ProcessorSession.h"
+#include "cli/Terminal.h"
+#include "model/ConfigManger.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace formatfiles {
@@ -43,6 +47,36 @@ bool writeText(const QString& path, const QString& text)
         return false;
     file.write(text.toUtf8());
     return file.commit();
+}
+
+Outcome applyCalibration(DataManager& dm, const QString& option)
+{
+    if (option == QLatin1String("none"))
+        return Outcome::success();
+    const bool windows = option.isEmpty();
+    const QString path = windows ? ConfigManger().calibrationSetting() : option;
+    if (path.isEmpty())
+        return Outcome::success();
+    const QString shown = QDir::toNativeSeparators(path);
+    QString text;
+    if (!readText(path, &text)) {
+        if (windows) {
+            terminal::err(QStringLiteral("The window's microphone calibration %1 cannot be read: none is applied.").arg(shown));
+            return Outcome::success();
+        }
+        return Outcome::failure(ExitFailed, QStringLiteral("%1: cannot be read").arg(shown));
+    }
+    const measurementfile::Calibration calibration = measurementfile::parseCalibration(text);
+    if (!calibration.isValid()) {
+        if (windows) {
+            terminal::err(QStringLiteral("The window's microphone calibration %1 holds no rows: none is applied.").arg(shown));
+            return Outcome::success();
+        }
+        return Outcome::failure(ExitInvalidFile, QStringLiteral("%1 is not a microphone calibration: no rows of frequency and dB were found").arg(shown));
+    }
+    dm.setCalibration(calibration, QFileInfo(path).fileName());
+    terminal::err(QStringLiteral("Microphone calibration: %1").arg(shown));
+    return Outcome::success();
 }
 
 } // namespace formatfiles

@@ -15,5 +15,9 @@ Outcome channelOf(const ProcessorSession& session, const QString& command, const
 // Text files, read as UTF-8; written whole or not at all.
 bool readText(const QString& path, QString* text);
 bool writeText(const QString& path, const QString& text);
+// Takes the microphone calibration off what the sweeps report: the file given, none for
+// "none", or, when nothing is given, the one the window applies (skipped with a word when it
+// cannot be read). Names the file on stderr.
+Outcome applyCalibration(DataManager& dm, const QString& option);
 
 } // namespace formatfiles

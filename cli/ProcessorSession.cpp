@@ -53,31 +53,39 @@ Outcome ProcessorSession::open()
         if (!demo.ok())
             return demo;
     }
-    const Outcome present = probe();
-    if (!present.ok())
-        return present;
-
+    // One open and one configuration load per run: the connection is made once, with the
+    // counts of the model asked for (or the first), and follows the model it finds.
     const ProcessorModel* asked = processorModel(m_options.modelType >= 0 ? m_options.modelType : DefaultType);
     Outcome outcome = connectWith(asked->inputs, asked->outputs);
     if (!outcome.ok())
         return outcome;
+    if (m_device->isInLoader()) {
+        // Nothing was read: the model stays the one asked for.
+        m_model = asked;
+        return Outcome::success();
+    }
     const ProcessorModel* model = nullptr;
     outcome = checkModel(&model);
     if (!outcome.ok())
         return outcome;
     // The configuration block is the same for every model, but the channels and the scene
-    // files follow the counts: connect again with the model's own.
+    // files follow the counts: the facade is built again over the same connection.
     if (model->inputs != m_device->inputCount() || model->outputs != m_device->outputCount()) {
-        dropDevice();
-        outcome = connectWith(model->inputs, model->outputs);
-        if (!outcome.ok())
-            return outcome;
+        delete m_data;
+        m_device->setChannelCounts(model->inputs, model->outputs);
+        m_data = new DataManager(m_device, this);
     }
+    m_data->setModel(model);
     m_model = model;
 
     if (m_options.demo && m_options.demoFault == QLatin1String("silent"))
         demo::backend()->dropRepliesFor(int(SilentForeverMs));
     return Outcome::success();
+}
+
+bool ProcessorSession::inLoader() const
+{
+    return m_device && m_device->isInLoader();
 }
 
 Outcome ProcessorSession::startDemo()
@@ -116,20 +124,17 @@ Outcome ProcessorSession::startDemo()
         backend->unplug();
     else if (m_options.demoFault == QLatin1String("denied"))
         backend->setPermissionDenied(true);
+    else if (m_options.demoFault == QLatin1String("loader"))
+        backend->withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
+    else if (m_options.demoFault == QLatin1String("flash"))
+        backend->withProcessor([](VirtualProcessor& p) { p.setStuckImageWord(0, 0xFFFFFFFFu); });
+    else if (m_options.demoFault == QLatin1String("pulled-in-image"))
+        backend->unplugOn(CmdUpgradeData, 10);
     return Outcome::success();
 }
 
-Outcome ProcessorSession::probe() const
+Outcome ProcessorSession::openFailure(HidOpenError error)
 {
-    HidBackend& hid = hidBackend();
-    HidOpenError error = HidOpenError::None;
-    std::unique_ptr<HidHandle> handle = hid.open(ProcessorVendorId, ProcessorProductId, &error);
-    if (handle) {
-        // Let go at once: the device connection opens it properly.
-        handle.reset();
-        hid.exit();
-        return Outcome::success();
-    }
     switch (error) {
     case HidOpenError::PermissionDenied:
         return Outcome::failure(ExitNoProcessor, hidPermissionNoticeText());
@@ -149,7 +154,7 @@ Outcome ProcessorSession::connectWith(int inputCount, int outputCount)
     m_progress->follow(m_device->transfer());
     connect(m_device, &DSPDevice::respondingChanged, this, &ProcessorSession::doRespondingChanged);
     if (!m_device->isConnected())
-        return Outcome::failure(ExitNoProcessor, QStringLiteral("The processor could not be opened."));
+        return openFailure(m_device->openError());
     // The virtual processor needs no time to settle, after the connection or any other step.
     if (m_options.demo) {
         m_device->setLoadDelay(0);
@@ -163,6 +168,11 @@ Outcome ProcessorSession::waitForLoad()
     QEventLoop loop;
     const QPointer<DSPDevice> device(m_device);
     connect(m_device, &DSPDevice::dspParaLoaded, &loop, [&loop] { loop.exit(1); });
+    // A processor waiting in its loader has no configuration to load.
+    connect(m_device, &DSPDevice::loaderChanged, &loop, [&loop, device] {
+        if (device && device->isInLoader())
+            loop.exit(1);
+    });
     connect(m_device, &DSPDevice::connectStateChanged, &loop, [&loop, device] {
         if (!device || !device->isConnected())
             loop.exit(0);
@@ -225,8 +235,9 @@ Outcome ProcessorSession::waitIdle()
 void ProcessorSession::doRespondingChanged()
 {
     // Requests are re-sent for as long as the processor stays silent: a command-line tool
-    // gives up instead, which ends every wait with a failure.
-    if (!m_device || m_device->isResponding() || !m_device->isConnected())
+    // gives up instead, which ends every wait with a failure. An upgrade has its own watchdog,
+    // and its loader may take a while to answer.
+    if (!m_device || m_device->isResponding() || !m_device->isConnected() || m_device->isUpgrading())
         return;
     m_stalled = true;
     m_device->closeDevice();

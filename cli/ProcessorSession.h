@@ -2,6 +2,7 @@
 
 #include "cli/ExitCode.h"
 #include "cli/SessionOptions.h"
+#include "device/HidBackend.h"
 
 #include <QObject>
 
@@ -22,8 +23,10 @@ public:
     explicit ProcessorSession(const SessionOptions& options, QObject* parent = nullptr);
     ~ProcessorSession() override;
 
-    // Connects, loads the configuration and checks the model.
+    // Connects, loads the configuration and checks the model; a processor waiting in its
+    // firmware loader is connected without either.
     Outcome open();
+    bool inLoader() const;
     // Waits for the queued commands, lets the processor go and, in the demo, keeps its state.
     Outcome close();
 
@@ -34,6 +37,8 @@ public:
 
     // Reads the whole configuration again and waits for it.
     Outcome reload();
+    // Waits for a configuration load already under way.
+    Outcome waitForLoad();
     // Waits until every queued command has been answered.
     Outcome waitIdle();
     // The failure that ended the connection, for a step that returned false.
@@ -44,9 +49,8 @@ private slots:
 
 private:
     Outcome startDemo();
-    Outcome probe() const;
+    static Outcome openFailure(HidOpenError error);
     Outcome connectWith(int inputCount, int outputCount);
-    Outcome waitForLoad();
     Outcome checkModel(const ProcessorModel** model) const;
     void dropDevice();
 

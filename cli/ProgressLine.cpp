@@ -26,6 +26,8 @@ QString ProgressLine::label(CmdCode cmd) const
         return QStringLiteral("Reading %1").arg(m_subject);
     case CmdWriteSceneData:
         return QStringLiteral("Writing %1").arg(m_subject);
+    case CmdUpgradeData:
+        return QStringLiteral("Sending the firmware image");
     default:
         return QString();
     }

@@ -25,6 +25,17 @@ struct Request {
     QString format;          // export-filters, export-sweep: the file form (--format); empty: the first
     bool crossovers = false; // import-filters: take the high- and low-passes the model offers
     bool preamp = false;     // import-filters: take the preamp as an output gain change
+    // autoeq: the target (flat, car or a house-curve file), the microphone positions, the
+    // largest boost, whether to write the bands, and the range's ends when given (0: the
+    // channel's pass band decides).
+    QString target = QStringLiteral("flat");
+    int positions = 1;
+    double maxBoost = 6.0;
+    bool apply = false;
+    double eqFrom = 0.0;
+    double eqTo = 0.0;
+    // export-sweep, autoeq: the microphone calibration file, "none", or empty for the window's.
+    QString calibration;
     SessionOptions session;
     ResponseRange range;
 };

@@ -39,8 +39,31 @@ Outcome checkStatus(const Request&)
     return Outcome::success();
 }
 
+namespace {
+
+// A processor waiting in its loader has no configuration to tell of, only that it waits.
+Outcome loaderStatus(const Request& request)
+{
+    if (request.json) {
+        const QJsonObject status{
+            {QStringLiteral("mode"), QStringLiteral("loader")},
+            {QStringLiteral("demo"), demoActive()},
+        };
+        terminal::out(QString::fromUtf8(QJsonDocument(status).toJson(QJsonDocument::Indented)).trimmed());
+        return Outcome::success();
+    }
+    terminal::out(QStringLiteral("%1 %2").arg(QStringLiteral("Mode:"), -16)
+                      .arg(QStringLiteral("firmware loader: an earlier upgrade did not finish "
+                                          "(\"tuvo-cli upgrade FILE\" finishes it)")));
+    return Outcome::success();
+}
+
+} // namespace
+
 Outcome runStatus(ProcessorSession& session, const Request& request)
 {
+    if (session.inLoader())
+        return loaderStatus(request);
     // The fingerprints say at a glance which tune the car carries: the live one and each
     // stored one (read from the processor, a second or so each).
     UCharBuffer live;
@@ -87,6 +110,7 @@ Outcome runStatus(ProcessorSession& session, const Request& request)
 
     if (request.json) {
         const QJsonObject status{
+            {QStringLiteral("mode"), QStringLiteral("application")},
             {QStringLiteral("model"), model},
             {QStringLiteral("inputs"), device.inputCount()},
             {QStringLiteral("outputs"), device.outputCount()},

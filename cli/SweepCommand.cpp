@@ -25,6 +25,9 @@ Outcome runExportSweep(ProcessorSession& session, const Request& request)
     const Outcome known = formatfiles::channelOf(session, QStringLiteral("export-sweep"), request.args.at(0), &chn);
     if (!known.ok())
         return known;
+    const Outcome calibrated = formatfiles::applyCalibration(dm, request.calibration);
+    if (!calibrated.ok())
+        return calibrated;
     if (!dm.startFreqSweep(chn))
         return session.transferFailure(QStringLiteral("Starting the sweep"));
     const SweepCurve curve = dm.sweepResult(chn);

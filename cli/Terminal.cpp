@@ -42,8 +42,9 @@ void out(const QString& line)
 
 void err(const QString& line)
 {
-    std::fputs(line.toUtf8().constData(), stderr);
-    std::fputc('\n', stderr);
+    // One write with its newline: the link's log (--verbose) writes to stderr from its own
+    // thread, and a line cut in two would mix with it.
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
     std::fflush(stderr);
 }
 
@@ -52,13 +53,31 @@ void error(const QString& message)
     err(QStringLiteral("tuvo-cli: ") + message);
 }
 
+namespace {
+
+// One reader of stdin for the whole run: a stream reads ahead, so a second one would miss the
+// lines the first had already taken.
+QTextStream& input()
+{
+    static QTextStream in(stdin);
+    return in;
+}
+
+} // namespace
+
 bool askYesNo(const QString& question)
 {
     std::fputs((question + QStringLiteral(" [y/N] ")).toUtf8().constData(), stderr);
     std::fflush(stderr);
-    QTextStream in(stdin);
-    const QString answer = in.readLine().trimmed().toLower();
+    const QString answer = input().readLine().trimmed().toLower();
     return answer == QLatin1String("y") || answer == QLatin1String("yes");
+}
+
+bool waitForEnter(const QString& prompt)
+{
+    std::fputs((prompt + QLatin1Char(' ')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
+    return !input().readLine().isNull();
 }
 
 void installLogFilter(bool verbose)

@@ -17,6 +17,9 @@ void error(const QString& message);
 // "yes" (also the end of the input) is no.
 bool askYesNo(const QString& question);
 
+// Shows a prompt on stderr and waits for Enter on stdin; false at the end of the input.
+bool waitForEnter(const QString& prompt);
+
 // Keeps the link's log lines (time-outs, re-sends) off the terminal unless verbose.
 void installLogFilter(bool verbose);
 

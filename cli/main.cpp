@@ -46,7 +46,12 @@ int run(const Request& request)
     int code = ExitOk;
     {
         ProcessorSession session(request.session);
+        const Command* command = findCommand(request.command);
         Outcome outcome = session.open();
+        if (outcome.ok() && session.inLoader() && !command->runsOnLoader) {
+            outcome = Outcome::failure(ExitFailed, QStringLiteral("The processor is waiting in its firmware loader: an earlier "
+                                                                  "upgrade did not finish. Finish it with \"tuvo-cli upgrade FILE\"."));
+        }
         if (outcome.ok())
             outcome = command->run(session, request);
         const Outcome closed = session.close();

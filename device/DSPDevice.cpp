@@ -26,6 +26,11 @@ DSPDevice* g_instance = nullptr;
 constexpr int LoadDelayMs = 1000;
 constexpr int UpgradeWatchdogMs = 10000;
 constexpr int ConfigLoadTimeoutMs = 5000;
+// The loader probe (DSPDeviceLoader.cpp): one ready read, given up after ProbeMs. A load
+// whose first chunk is unanswered for FirstChunkMs probes again: the processor may have come
+// up as its loader meanwhile.
+constexpr int ProbeMs = 1000;
+constexpr int FirstChunkMs = 2000;
 constexpr int MicPollIntervalMs = 50;
 constexpr int MicSpectrumPoints = 64;
 constexpr int StoppedReloadMs = 50;
@@ -77,6 +82,12 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     m_loadTimer->setSingleShot(true);
     m_loadTimer->setInterval(LoadDelayMs);
     m_loadTimer->setTimerType(Qt::PreciseTimer);   // "a second later", not up to 5 % early
+    m_probeTimer = new QTimer(this);
+    m_probeTimer->setSingleShot(true);
+    m_probeTimer->setInterval(ProbeMs);
+    m_firstChunkTimer = new QTimer(this);
+    m_firstChunkTimer->setSingleShot(true);
+    m_firstChunkTimer->setInterval(FirstChunkMs);
     m_upgradeWatchdog = new QTimer(this);
     m_upgradeWatchdog->setSingleShot(true);
     m_upgradeWatchdog->setInterval(UpgradeWatchdogMs);
@@ -101,6 +112,8 @@ DSPDevice::DSPDevice(int inputCount, int outputCount, QObject* parent)
     connect(m_watcher, &HidWatcher::connected, this, &DSPDevice::connectDevice, Qt::QueuedConnection);
     connect(m_watcher, &HidWatcher::removed, this, &DSPDevice::closeDevice, Qt::QueuedConnection);
     connect(m_loadTimer, &QTimer::timeout, this, &DSPDevice::loadDspConfigs);
+    connect(m_probeTimer, &QTimer::timeout, this, &DSPDevice::doProbeTimeout);
+    connect(m_firstChunkTimer, &QTimer::timeout, this, &DSPDevice::doFirstChunkLate);
     connect(m_upgradeWatchdog, &QTimer::timeout, this, &DSPDevice::doUpgradeTimeout);
     connect(m_micTimer, &QTimer::timeout, this, &DSPDevice::readMicAmps);
     connect(m_sweepTimer, &QTimer::timeout, this, &DSPDevice::notifyFreqSweepResult);
@@ -119,6 +132,8 @@ DSPDevice::~DSPDevice()
     delete m_loadOperation;
     m_loadOperation = nullptr;
     m_loadTimer->stop();
+    m_probeTimer->stop();
+    m_firstChunkTimer->stop();
     m_micTimer->stop();
     m_sweepTimer->stop();
     m_transfer->abortAll();
@@ -222,6 +237,7 @@ void DSPDevice::connectDevice()
         return;
     m_connecting = false;
 
+    m_openError = device->openError();
     if (!device->isOpen()) {
         if (device->openError() == HidOpenError::PermissionDenied)
             showHidPermissionNotice();
@@ -233,7 +249,10 @@ void DSPDevice::connectDevice()
         deviceUi().closeMsg();
     emit connectStateChanged();
     m_transfer->setDevice(m_device);
-    m_loadTimer->start();
+    // During an upgrade the processor comes and goes as it restarts: the upgrade's own steps
+    // talk to it, and nothing is loaded.
+    if (!m_upgrading)
+        checkConnectedProcessor();
 }
 
 void DSPDevice::closeDevice()
@@ -242,12 +261,16 @@ void DSPDevice::closeDevice()
         // Cleared first, so nothing ended below can start a new request to a device that is gone.
         HidDevicePtr device = std::move(m_device);
         m_loadTimer->stop();
+        m_probeTimer->stop();
+        m_firstChunkTimer->stop();
+        m_probing = false;
         m_transfer->abortAll();
         m_commands->failQueued();
         device.reset();
         if (!m_upgrading)
             deviceUi().showMsg(tr("Device disconnected, waiting connect ..."), QString(), true);
     }
+    setInLoader(false);
     emit connectStateChanged();
     m_transfer->setDevice(m_device);
 }
@@ -256,10 +279,11 @@ void DSPDevice::loadDspConfigs()
 {
     // Without a device the request could only be re-sent into the void until the next
     // connection, which schedules a load of its own.
-    if (m_upgrading || !isConnected())
+    if (m_upgrading || m_inLoader || !isConnected())
         return;
     if (!m_transfer->readData(CmdReadConfig, layout::ConfigSize, nullptr, true, ConfigLoadTimeoutMs))
         return;
+    m_firstChunkTimer->start();
     // The load shows its progress: the user may cancel it, and a processor that stops
     // answering ends it. It ends with its request.
     if (!m_loadOperation && m_transfer->isOutstanding(CmdReadConfig)) {
@@ -306,7 +330,16 @@ bool DSPDevice::isBusy()
 void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
 {
     switch (cmd) {
+    case CmdUpgradeReady:
+        // Only the probe reads the ready state without waiting for it.
+        if (m_probing)
+            recogniseLoader();
+        break;
     case CmdReadConfig:
+        // The processor answered a configuration read: it runs its application.
+        m_firstChunkTimer->stop();
+        if (m_probing)
+            doProbeTimeout();
         if (!m_params->assign(dat))
             return;   // a block of the wrong length leaves the image as it was
         if (m_loadedScene < 0)
@@ -323,6 +356,9 @@ void DSPDevice::doDataRecieved(CmdCode cmd, UCharBuffer dat)
 
 void DSPDevice::doProgressChanged(CmdCode cmd, int cur, int total)
 {
+    // A chunk in: the processor runs its application. (The load shows 0 % before any.)
+    if (cmd == CmdReadConfig && cur > 0)
+        m_firstChunkTimer->stop();
     const ProgressNotice* notice = progressNotice(cmd);
     if (!notice || total <= 0)
         return;
@@ -349,7 +385,7 @@ bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 {
     // A newer edit of a field takes the place of an older one still waiting (CommandQueue).
     // A processor in its loader takes no edits: none goes out while an upgrade runs.
-    if (!isConnected() || m_upgrading || LongOperation::isStopping() || !m_commands->enqueue(code, data, size))
+    if (!maySend(code) || m_upgrading || LongOperation::isStopping() || !m_commands->enqueue(code, data, size))
         return false;
     QCoreApplication::postEvent(this, new CustomEvent(CommandQueueEventType));
     return true;
@@ -358,7 +394,7 @@ bool DSPDevice::postCommand(CmdCode code, const void* data, int size)
 bool DSPDevice::execCommand(CmdCode code, const void* data, int size)
 {
     // Nothing more goes out for an operation that was stopped.
-    if (!isConnected() || LongOperation::isStopping())
+    if (!maySend(code) || LongOperation::isStopping())
         return false;
     const PendingCommandPtr command = m_commands->enqueue(code, data, size, true);
     if (!command)

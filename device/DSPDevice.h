@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/CmdCode.h"
+#include "device/HidBackend.h"
 #include "device/MeasureResults.h"
 #include "device/UCharBuffer.h"
 
@@ -41,6 +42,15 @@ public:
 
     // A device is held and its handle is open.
     bool isConnected() const;
+    // The connected processor answered the loader's ready probe: an earlier upgrade did not
+    // finish and it waits for firmware. Its configuration is not read, and nothing but the
+    // upgrade's own commands is sent to it, until it leaves the loader.
+    bool isInLoader() const { return m_inLoader; }
+    // Why the last open of the processor failed (None after a successful one).
+    HidOpenError openError() const { return m_openError; }
+    // Gives the device connection the counts of another model without letting the processor
+    // go: the configuration read stays, the channel-count-dependent parts follow the counts.
+    void setChannelCounts(int inputCount, int outputCount);
     // Connected, and the processor answers: false once requests have waited three seconds
     // without any report coming back (they are still re-sent), true again with the next report.
     bool isResponding() const;
@@ -102,11 +112,38 @@ public:
     // Firmware upgrade and factory reset, each the whole dialogue with the user and the
     // processor. Before anything is erased, the live configuration and every stored scene are
     // saved as scene files in a new folder under backupRoot().
-    bool firmwareUpgrade();
+    // The file is asked for unless given. A processor in its loader is finished without the
+    // question and the backup: it holds no configuration, and it has restarted already.
+    bool firmwareUpgrade(const QString& chosenPath = QString());
     bool factoryReset();
     // A firmware upgrade, a factory reset or a scene operation runs: another of them would
     // interleave its commands with it, so the callers refuse to start one meanwhile.
     static bool isBusy();
+    // Asks whether to finish the upgrade a processor waiting in its loader needs, and does it
+    // when the user agrees; false when not in the loader, declined, or not finished.
+    bool offerToFinishUpgrade();
+
+    // How the last firmware upgrade ended, for callers that report it in their own words.
+    enum class UpgradeResult {
+        Upgraded,            // the processor holds the image and agrees on its sum
+        Cancelled,           // no file, declined, or stopped after a failed backup
+        InvalidFile,         // empty, too large, or a scene file
+        NotEntered,          // the processor refused to restart into its loader, or is not there
+        Failed,              // a step was refused or the processor went away
+        TimedOut,            // the processor went silent for the watchdog's time
+        ChecksumMismatch,    // every step done, but the processor's sum differs from the file's
+    };
+    struct UpgradeReport {
+        UpgradeResult result = UpgradeResult::Cancelled;
+        QString backupFolder;          // empty: none was made
+        quint32 fileChecksum = 0;
+        quint32 processorChecksum = 0;
+    };
+    const UpgradeReport& lastUpgrade() const { return m_lastUpgrade; }
+    // The last factory reset was declined (at its question, or after a failed backup).
+    bool factoryResetDeclined() const { return m_resetDeclined; }
+    // The folder of the last backup made before an erase (empty: none).
+    QString lastBackupFolder() const { return m_lastBackupFolder; }
     // A firmware upgrade has been started in this run; stays set until the program ends.
     bool upgradeStarted() const { return m_upgradeStarted; }
     bool isUpgrading() const { return m_upgrading; }
@@ -156,6 +193,8 @@ signals:
     // isResponding() changed while connected.
     void respondingChanged();
     void dspParaLoaded();
+    // isInLoader() changed.
+    void loaderChanged();
     void micSpectrumChanged();
     void freqSweepChanged();
     void speakerStateChanged();
@@ -174,12 +213,28 @@ private slots:
     void doStalled(bool responding);
     // The upgrade watchdog ran out: the processor went silent while taking the image.
     void doUpgradeTimeout();
+    // The loader probe's time is up without an answer: the processor runs its application.
+    void doProbeTimeout();
+    // The configuration load's first chunk is still unanswered: the processor may be a loader.
+    void doFirstChunkLate();
     // One microphone poll (the microphone timer).
     void readMicAmps();
     // Reveals one more point of the sweep curve (the sweep display timer).
     void notifyFreqSweepResult();
 
 private:
+    // A processor connected (or an upgrade that did not finish let go of it): probes for the
+    // loader and schedules the configuration load.
+    void checkConnectedProcessor();
+    // One CmdUpgradeReady read, ended after ProbeMs when unanswered.
+    void startProbe();
+    // Ends the probe and the scheduled load of a connection: an upgrade takes over.
+    void endConnectionChecks();
+    // The probe was answered: no load, only upgrade commands from now on.
+    void recogniseLoader();
+    void setInLoader(bool inLoader);
+    // Whether a command may go to the processor in its present state.
+    bool maySend(CmdCode code) const;
     // Waits ms (scaled by the pause scale) in a local event loop.
     void settle(int ms);
     // ms scaled by the pause scale.
@@ -194,6 +249,9 @@ private:
     int replacementScene(int deleted) const;
     // Selects the position the next scene-data transfer works on; a message when refused.
     bool selectSceneSlot(int pos);
+    // The bodies of firmwareUpgrade() and factoryReset(), which keep m_inOperation around them.
+    bool upgradeFrom(const QString& chosenPath);
+    bool resetToFactory();
     // Saves the live configuration and every occupied position as scene files; when that
     // fails the user decides whether to go on. False: stop.
     bool backupBeforeErase();
@@ -230,6 +288,8 @@ private:
     HidWatcher* m_watcher = nullptr;
     DataTransfer* m_transfer = nullptr;
     QTimer* m_loadTimer = nullptr;
+    QTimer* m_probeTimer = nullptr;
+    QTimer* m_firstChunkTimer = nullptr;
     QTimer* m_upgradeWatchdog = nullptr;
     QTimer* m_micTimer = nullptr;
     QTimer* m_sweepTimer = nullptr;
@@ -243,6 +303,13 @@ private:
     double m_pauseScale = 1.0;
     double m_timeLimitScale = 1.0;
     LongOperation* m_loadOperation = nullptr;   // the configuration load under way
+    HidOpenError m_openError = HidOpenError::NotFound;
+    UpgradeReport m_lastUpgrade;
+    QString m_lastBackupFolder;
+    bool m_probing = false;
+    bool m_inOperation = false;   // a firmware upgrade or factory reset is running
+    bool m_resetDeclined = false;
+    bool m_inLoader = false;
     bool m_upgrading = false;
     bool m_upgradeTimedOut = false;
     bool m_upgradeStarted = false;

@@ -69,7 +69,7 @@ bool DSPDevice::isMicReading() const
 void DSPDevice::readMicAmps()
 {
     // A poll still unanswered is only sent again, so polls never pile up.
-    if (m_upgrading || m_measuring || !isConnected())
+    if (m_upgrading || m_measuring || m_inLoader || !isConnected())
         return;
     m_transfer->readData(CmdReadMicLevels, int(sizeof(wire::MicLevelRecord)), nullptr, false, MicPollTimeoutMs);
 }

@@ -46,11 +46,6 @@ int scaled(int ms)
     return int(ms * g_timeScale);
 }
 
-void pause(int ms)
-{
-    QEventWaiter{scaled(ms)};
-}
-
 void notice(const QString& text, bool showOk)
 {
     deviceUi().showMsg(text, QString(), showOk);
@@ -146,10 +141,11 @@ bool DSPDevice::backupBeforeErase()
                                 m_inputCount, m_outputCount);
     }
     const QString shown = QDir::toNativeSeparators(folder.isEmpty() ? backupRoot() : folder);
+    m_lastBackupFolder = ok ? folder : QString();
     if (ok) {
         qInfo("Backup saved in %s", qPrintable(shown));
         notice(tr("Backup saved in %1").arg(shown), true);
-        pause(BackupNoticeMs);
+        settle(scaled(BackupNoticeMs));
         return self && !op.isStopped();
     }
     qWarning("Backup in %s failed !!!", qPrintable(shown));
@@ -158,18 +154,35 @@ bool DSPDevice::backupBeforeErase()
         && self;
 }
 
-bool DSPDevice::firmwareUpgrade()
+bool DSPDevice::firmwareUpgrade(const QString& chosenPath)
 {
     // One device-wide operation at a time.
     if (isBusy()) {
         notice(LongOperation::busyText(), true);
         return false;
     }
-    const QString path = deviceUi().askOpenFile(tr("Select a upgrade file ..."));
+    // A second operation while one waits (from a question shown meanwhile) is refused.
+    if (m_inOperation)
+        return false;
+    const QPointer<DSPDevice> self(this);
+    m_inOperation = true;
+    const bool ok = upgradeFrom(chosenPath);
+    if (self)
+        m_inOperation = false;
+    return ok;
+}
+
+bool DSPDevice::upgradeFrom(const QString& chosenPath)
+{
+    m_lastUpgrade = UpgradeReport();
+    m_lastBackupFolder.clear();
+    const QString path = chosenPath.isEmpty() ? deviceUi().askOpenFile(tr("Select a upgrade file ...")) : chosenPath;
     if (path.isEmpty())
         return false;
     const FirmwareImage image = FirmwareImage::load(path);
     const QString shownPath = QDir::toNativeSeparators(path);
+    if (image.status() != FirmwareImage::Status::Ok)
+        m_lastUpgrade.result = UpgradeResult::InvalidFile;
     switch (image.status()) {
     case FirmwareImage::Status::Empty:
         notice(QStringLiteral("Invaid package !"), true);
@@ -183,6 +196,10 @@ bool DSPDevice::firmwareUpgrade()
     case FirmwareImage::Status::Ok:
         break;
     }
+    // The loader has restarted already and holds no configuration: nothing to ask, nothing
+    // to save, and no scene command it could answer.
+    if (m_inLoader)
+        return runUpgrade(image, UpgradeStep::Image);
     const QString question = tr("Device will reboot and enter upgrade process! Do you want continue ?")
         + QStringLiteral("\n\n") + tr("%1 (%2 bytes)").arg(QFileInfo(path).fileName()).arg(image.size());
     if (!deviceUi().confirm(question))
@@ -191,7 +208,19 @@ bool DSPDevice::firmwareUpgrade()
     LongOperation op;
     if (!backupBeforeErase() || !self || op.isStopped())
         return false;
+    m_lastUpgrade.backupFolder = m_lastBackupFolder;
     return runUpgrade(image);
+}
+
+bool DSPDevice::offerToFinishUpgrade()
+{
+    if (!m_inLoader || m_inOperation)
+        return false;
+    if (!deviceUi().confirm(tr("The processor is waiting for new firmware: an earlier upgrade did not finish. "
+                               "Choose the firmware file and finish the upgrade now?")))
+        return false;
+    // The loader may have gone while the question waited.
+    return m_inLoader && firmwareUpgrade();
 }
 
 // What the steps of one upgrade share: the image, its summary and the loader's verdict.
@@ -204,11 +233,21 @@ struct UpgradeRun {
 bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
 {
     const QPointer<DSPDevice> self(this);
+    m_lastUpgrade.fileChecksum = image.checksum();
+    // The upgrade talks to the processor from here on; a probe or a load of the connection
+    // would only stand in its way (a late probe would cancel the ready wait).
+    endConnectionChecks();
     LongOperation op;
-    if (first == UpgradeStep::Enter && (!enterLoader() || !self || op.isStopped()))
+    if (first == UpgradeStep::Enter && (!enterLoader() || !self || op.isStopped())) {
+        if (self)
+            m_lastUpgrade.result = op.isStopped() ? UpgradeResult::Cancelled : UpgradeResult::NotEntered;
         return false;
+    }
     // From here the upgrade's watchdog bounds every wait (the processor re-enumerates).
     op.setOwnTimeLimit(true);
+    // A loader taken from the image on was started before; its firmware changes from here on,
+    // as an entered processor's does once it took the order.
+    m_upgradeStarted = true;
 
     // The processor now re-enumerates as its loader: the connection follows silently.
     m_upgrading = true;
@@ -220,6 +259,9 @@ bool DSPDevice::runUpgrade(const FirmwareImage& image, UpgradeStep first)
     // The steps after the enter step, in their order; each ends with its own checks, and the
     // first that fails ends the sequence.
     UpgradeRun run{image, image.summary()};
+    // Entered after the ready wait, the image's size is told here.
+    if (first == UpgradeStep::Image)
+        announceImage(run);
     bool allDone = true;
     for (int step = qMax(int(UpgradeStep::ReadyWait), int(first)); step <= int(UpgradeStep::Finish) && allDone;
          ++step) {
@@ -252,7 +294,7 @@ bool DSPDevice::enterLoader()
     const QPointer<DSPDevice> self(this);
     notice(tr("Prepare for upgrade ..."), false);
     m_transfer->abortAll();
-    pause(PrepareMs);
+    settle(scaled(PrepareMs));
     if (!self)
         return false;
 
@@ -284,7 +326,7 @@ bool DSPDevice::waitLoaderReady(UpgradeRun& run)
             ready = false;
             break;
         }
-        pause(ReadyRetryMs);
+        settle(scaled(ReadyRetryMs));
         if (!self)
             return false;
     }
@@ -303,7 +345,7 @@ void DSPDevice::announceImage(const UpgradeRun& run)
 bool DSPDevice::sendImage(UpgradeRun& run)
 {
     const QPointer<DSPDevice> self(this);
-    pause(BeforeImageMs);
+    settle(scaled(BeforeImageMs));
     if (!self)
         return false;
     m_upgradeWatchdog->start();
@@ -321,7 +363,7 @@ bool DSPDevice::sendImage(UpgradeRun& run)
 bool DSPDevice::verifyImage(UpgradeRun& run)
 {
     const QPointer<DSPDevice> self(this);
-    pause(BeforeVerifyMs);
+    settle(scaled(BeforeVerifyMs));
     if (!self)
         return false;
     m_upgradeWatchdog->start();
@@ -333,7 +375,7 @@ bool DSPDevice::verifyImage(UpgradeRun& run)
 bool DSPDevice::finishUpgrade(UpgradeRun& run)
 {
     const QPointer<DSPDevice> self(this);
-    pause(BeforeFinishMs);
+    settle(scaled(BeforeFinishMs));
     if (!self)
         return false;
     m_upgradeWatchdog->start();
@@ -345,8 +387,12 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
 {
     // A processor that received a different image has not been upgraded.
     bool upgraded = false;
+    m_lastUpgrade.processorChecksum = run.answer.checksum;
+    m_lastUpgrade.result = m_upgradeTimedOut ? UpgradeResult::TimedOut : UpgradeResult::Failed;
     if (allDone) {
+        m_lastUpgrade.result = UpgradeResult::ChecksumMismatch;
         if (run.answer.checksum == run.summary.checksum) {
+            m_lastUpgrade.result = UpgradeResult::Upgraded;
             upgraded = true;
             deviceUi().showResult(tr("Upgrade success!"));
         } else {
@@ -367,8 +413,14 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
     m_upgradeTimedOut = false;
     m_upgradeWatchdog->stop();
     const QPointer<DSPDevice> self(this);
-    pause(QuietAfterUpgradeMs);
-    return upgraded && self;
+    settle(scaled(QuietAfterUpgradeMs));
+    if (!self)
+        return false;
+    // A step that failed leaves the processor wherever it got to, most likely in its loader:
+    // it is looked at again as on a connection. One that finished restarts and connects anew.
+    if (!allDone && isConnected())
+        checkConnectedProcessor();
+    return upgraded;
 }
 
 bool DSPDevice::factoryReset()
@@ -377,12 +429,37 @@ bool DSPDevice::factoryReset()
         notice(LongOperation::busyText(), true);
         return false;
     }
-    if (!deviceUi().confirm(tr("The device will be restored to the factory settings and all configurations will be "
-                               "erased. Do you want to continue?")))
+    if (m_inOperation)
         return false;
     const QPointer<DSPDevice> self(this);
+    m_inOperation = true;
+    const bool ok = resetToFactory();
+    if (self)
+        m_inOperation = false;
+    return ok;
+}
+
+bool DSPDevice::resetToFactory()
+{
+    m_resetDeclined = false;
+    m_lastBackupFolder.clear();
+    if (m_inLoader) {
+        notice(tr("The processor is waiting for new firmware: finish the upgrade first."), true);
+        return false;
+    }
+    if (!deviceUi().confirm(tr("The device will be restored to the factory settings and all configurations will be "
+                               "erased. Do you want to continue?"))) {
+        m_resetDeclined = true;
+        return false;
+    }
+    const QPointer<DSPDevice> self(this);
     LongOperation op;
-    if (!backupBeforeErase() || !self || op.isStopped())
+    if (!backupBeforeErase()) {
+        if (self)
+            m_resetDeclined = true;
+        return false;
+    }
+    if (!self || op.isStopped())
         return false;
     if (!execCommand(CmdFactoryReset, nullptr, 0) || op.isStopped()) {
         if (self)
@@ -395,13 +472,13 @@ bool DSPDevice::factoryReset()
     if (!self)
         return false;
     notice(tr("Factory reseting, please wait ..."), false);
-    pause(ResetSettleMs);
+    settle(scaled(ResetSettleMs));
     if (self && op.isStopped())
         reloadWhenStopped();
     if (!self || op.isStopped())
         return false;
     notice(tr("Factory reset success !"), true);
-    pause(AfterResetNoticeMs);
+    settle(scaled(AfterResetNoticeMs));
     if (self && op.isStopped())
         reloadWhenStopped();
     if (!self || op.isStopped())

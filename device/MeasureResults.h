@@ -1,28 +1,23 @@
 #pragma once
 
-#include <QVector>
+#include "dsp/MeasurementPoints.h"
 
-#include <cmath>
+#include <QVector>
 
 // What the measurements leave behind, per output channel.
 
 // A frequency sweep's curve: 400 points in dB, how many of them the display may draw, and
 // how many have arrived from the processor.
 struct SweepCurve {
-    static constexpr int PointCount = 400;
+    static constexpr int PointCount = measure::SweepPointCount;
     static constexpr double Unmeasured = 50.0;   // above the plot: a point not yet measured
 
     QVector<double> points = QVector<double>(PointCount, Unmeasured);
     int shown = 0;
     int received = 0;
 
-    // The frequency the processor plays at point 0..399: 20 Hz to 20 kHz, evenly spaced in
-    // octaves.
-    static double frequency(int index)
-    {
-        const int i = index < 0 ? 0 : index >= PointCount ? PointCount - 1 : index;
-        return 20.0 * std::pow(1000.0, i / double(PointCount - 1));
-    }
+    // The frequency the processor plays at point 0..399.
+    static double frequency(int index) { return measure::sweepPointFrequency(index); }
 };
 
 // The delay and phase test's finding for one speaker: all zero when none answered. The

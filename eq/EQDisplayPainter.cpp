@@ -86,6 +86,7 @@ void EQDisplayPainter::paint(const QVector<Channel>& channels, const Options& op
     // marker, no band box a filter tag, and nothing the selected element's numbers.
     m_p->setRenderHint(QPainter::Antialiasing, true);
     drawCurves(channels, options.sum);
+    drawOverlays(channels);
     for (const Channel& c : channels)
         drawMarkers(c, false);
     for (const Channel& c : channels)

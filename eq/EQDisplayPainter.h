@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QVector>
 
@@ -31,6 +32,11 @@ public:
         response::Elements elements;
         dsp::OutputStage stage;                 // for the sum
         int selectedElement = -1;               // 0..32 when this channel holds the selection
+        // Curves beside the channel's own, as (Hz, dB): its measurement (dotted), and a fit's
+        // target (dashed) and predicted response.
+        QVector<QPointF> measured;
+        QVector<QPointF> target;
+        QVector<QPointF> predicted;
     };
 
     // How the curves are drawn: exact or classic, and whether the sum is drawn.
@@ -89,6 +95,9 @@ private:
     // Per repaint.
     void drawCurves(const QVector<Channel>& channels, bool sum);
     void drawSum(const QVector<Channel>& channels);
+    // The measurement, target and prediction curves, under the markers.
+    void drawOverlays(const QVector<Channel>& channels);
+    void drawOverlay(const QVector<QPointF>& hzDb, const QPen& pen);
     // A curve row as drawn: far outside the plot, just outside it.
     double curveRow(double row) const;
     // Strokes a curve with the current pen: exact curves only where they cross the plot.

@@ -45,6 +45,11 @@ EQDisplayPanel::EQDisplayPanel(QWidget* parent)
             if (m_sum)
                 update();
         });
+        connect(dm, &DataManager::measurementChanged, this, [this] {
+            if (m_measured)
+                update();
+        });
+        connect(dm, &DataManager::fitPreviewChanged, this, qOverload<>(&EQDisplayPanel::update));
     }
     if (ConfigManger* config = ConfigManger::instance()) {
         m_exact = config->curveSetting() == ConfigManger::ExactCurve;
@@ -102,6 +107,14 @@ void EQDisplayPanel::setSumShown(bool shown)
     if (shown == m_sum)
         return;
     m_sum = shown;
+    update();
+}
+
+void EQDisplayPanel::setMeasurementShown(bool shown)
+{
+    if (shown == m_measured)
+        return;
+    m_measured = shown;
     update();
 }
 
@@ -166,6 +179,14 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
         view.elements = channelfilters::elements(*c);
         view.stage = channelfilters::outputStage(*c);
         view.selectedElement = i == m_selChannel ? m_selElement : -1;
+        if (const DataManager* dm = DataManager::instance()) {
+            if (m_measured)
+                view.measured = dm->measurementCurve(i);
+            if (dm->fitPreview().channel == i) {
+                view.target = dm->fitPreview().target;
+                view.predicted = dm->fitPreview().predicted;
+            }
+        }
         channels.append(view);
     }
     EQDisplayPainter::Options options;

@@ -35,6 +35,8 @@ public:
     bool isExact() const { return m_exact; }
     // The acoustic sum of the shown channels is drawn.
     bool isSumShown() const { return m_sum; }
+    // The shown channels' measurements are drawn (dotted), as is a fit's target and prediction.
+    bool isMeasurementShown() const { return m_measured; }
 
 public slots:
     // Drops a selection whose channel is no longer shown or edited, and repaints.
@@ -43,6 +45,7 @@ public slots:
     void setSwitchesState(QVector<bool> states);
     // Draws the acoustic sum of the shown channels, or not.
     void setSumShown(bool shown);
+    void setMeasurementShown(bool shown);
     void setExact(bool exact);
     // Minimum height and font from the window ratios.
     void resizeContents();
@@ -75,5 +78,6 @@ private:
     bool m_dragging = false;
     bool m_exact = true;
     bool m_sum = false;
+    bool m_measured = false;
     DragPath m_drag;
 };

@@ -16,6 +16,8 @@ namespace {
 constexpr int kChannelButtons = 12;
 // The sum's curve colour: no channel's.
 const QColor SumColor(Qt::white);
+// The measurement switch draws curves in each channel's colour; its own dot is grey.
+const QColor MeasColor(170, 170, 170);
 
 } // namespace
 
@@ -65,6 +67,12 @@ WaveSwitchBox::WaveSwitchBox(QWidget* parent)
     m_sumButton->setColor(SumColor);
     connect(m_sumButton, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
     m_topLayout->addWidget(m_sumButton);
+    m_measButton = new WaveSwitchButton(this);
+    m_measButton->setObjectName(QStringLiteral("m_pMeasBtn"));
+    m_measButton->setCheckable(true);
+    m_measButton->setColor(MeasColor);
+    connect(m_measButton, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
+    m_topLayout->addWidget(m_measButton);
     m_topLayout->addStretch(1);   // the switches stay together under the title
     if (dm)
         connect(dm, &DataManager::eqChannelChanged, this, &WaveSwitchBox::doEQChnChanged);
@@ -84,6 +92,11 @@ QVector<bool> WaveSwitchBox::states() const
 bool WaveSwitchBox::isSumShown() const
 {
     return m_sumButton->isChecked();
+}
+
+bool WaveSwitchBox::isMeasurementShown() const
+{
+    return m_measButton->isChecked();
 }
 
 void WaveSwitchBox::doEQChnChanged()
@@ -107,6 +120,8 @@ void WaveSwitchBox::retranslate()
         m_allButtons.at(i)->setText(tr("CH%1").arg(i + 1));
     m_sumButton->setText(tr("SUM"));
     m_sumButton->setToolTip(tr("The acoustic sum of the channels shown: each with its gain, mute, delay and phase"));
+    m_measButton->setText(tr("MEAS"));
+    m_measButton->setToolTip(tr("The measurements of the channels shown, dotted, their mean over the pass band at 0 dB"));
 }
 
 void WaveSwitchBox::changeEvent(QEvent* event)
@@ -122,6 +137,7 @@ void WaveSwitchBox::resizeContents()
     for (WaveSwitchButton* button : std::as_const(m_buttons))
         button->setFont(UiScale::font(11));
     m_sumButton->setFont(UiScale::font(11, true));
+    m_measButton->setFont(UiScale::font(11, true));
     m_sumGap->changeSize(0, UiScale::h(6), QSizePolicy::Minimum, QSizePolicy::Fixed);
     m_pChLabel->setFont(UiScale::font(13, true));
     m_pDispLabel->setFont(UiScale::font(9, true));

@@ -10,7 +10,8 @@ class QVBoxLayout;
 class WaveSwitchButton;
 
 // The column of display switches beside the response display: one per output channel, in the
-// channel's colour, and under them "SUM", which adds the acoustic sum of the shown channels.
+// channel's colour, and under them "SUM", which adds the acoustic sum of the shown channels,
+// and "MEAS", which adds their measurements.
 // Follows the set of edited channels; a click adds or removes one channel from the display
 // without changing what is edited.
 class WaveSwitchBox : public QFrame
@@ -26,6 +27,9 @@ public:
     // The sum switch.
     WaveSwitchButton* sumButton() const { return m_sumButton; }
     bool isSumShown() const;
+    // The measurement switch: the shown channels' measurements, dotted.
+    WaveSwitchButton* measurementButton() const { return m_measButton; }
+    bool isMeasurementShown() const;
 
 signals:
     void stateChanged();
@@ -43,6 +47,7 @@ private:
     QList<WaveSwitchButton*> m_buttons;      // the model's channels
     QList<WaveSwitchButton*> m_allButtons;   // all twelve, surplus ones hidden
     WaveSwitchButton* m_sumButton;
+    WaveSwitchButton* m_measButton;
     QSpacerItem* m_sumGap;
     QFrame* m_pTitlePad;
     QLabel* m_pChLabel;

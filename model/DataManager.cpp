@@ -48,6 +48,7 @@ DataManager::DataManager(DSPDevice* device, QObject* parent)
         connect(device, &DSPDevice::connectStateChanged, this, &DataManager::connectStateChanged);
         connect(device, &DSPDevice::respondingChanged, this, &DataManager::respondingChanged);
         connect(device, &DSPDevice::upgradingChanged, this, &DataManager::upgradingChanged);
+        connect(device, &DSPDevice::loaderChanged, this, &DataManager::loaderChanged);
     }
     if (!g_dataManager)
         g_dataManager = this;

@@ -8,11 +8,13 @@
 #include "dsp/FilterList.h"
 #include "dsp/Limits.h"
 #include "dsp/MeasurementFile.h"
+#include "model/ChannelMeasurement.h"
 #include "model/ParamEdit.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QVector>
 
@@ -71,6 +73,8 @@ public:
     bool isConnected() const;
     // False while the connected processor leaves requests unanswered.
     bool isResponding() const;
+    // The connected processor waits in its firmware loader (an upgrade did not finish).
+    bool isInLoader() const;
     // "DSP Version: " then the model and firmware version, or "disconnected".
     QString versionText() const;
     // The identity code in the configuration read from the processor; 0 before any.
@@ -235,6 +239,8 @@ public:
     // ---- device-wide operations ----
     bool factoryReset();
     bool firmwareUpgrade();
+    // For a processor waiting in its loader: asks, and finishes the upgrade (see DSPDevice).
+    bool offerToFinishUpgrade();
     // The fingerprint of the live tuning (tune::fingerprint of the image's scene part).
     QString fingerprint() const;
     // A copy of the whole live image, for what reads every value at once (the tune report).
@@ -269,6 +275,35 @@ public:
     // The frequency of a live level point 0..63: spread evenly in octaves from 20 Hz to 20 kHz.
     static double micPointFrequency(int point);
 
+    // ---- equalising from the measurement ----
+    // The channel's measurement: its last complete sweep, the positions added to it, or the
+    // file read into it; empty before any.
+    ChannelMeasurement measurement(int chn) const;
+    // Sweeps the channel again and adds the result as another microphone position (the
+    // oldest goes beyond eight); false, with the positions kept, when the sweep did not end
+    // complete.
+    bool addMeasurementPosition(int chn);
+    void clearMeasurement(int chn);
+    // The channel's filter elements as the processor runs them, and the fit's settings by
+    // default for it (its pass band; graphic in the graphic EQ mode).
+    response::Elements channelElements(int chn) const;
+    autoeq::Settings fitSettings(int chn) const;
+    // Writes fitted bands into the channels as one edit (only the gains in graphic mode).
+    bool applyFittedBands(const QVector<int>& channels, const autoeq::Bands& bands);
+    // The channel's measurement as the response display draws it: (Hz, dB) with its mean over
+    // the channel's pass band at 0 dB; empty without one.
+    QVector<QPointF> measurementCurve(int chn) const;
+    // A fit shown on the response display: its target and predicted response, at the level
+    // of the measurement curve above. One channel at a time; a new one replaces it.
+    struct FitPreview {
+        int channel = -1;
+        QVector<QPointF> target;
+        QVector<QPointF> predicted;
+    };
+    void setFitPreview(int chn, const autoeq::Result& fit);
+    void clearFitPreview();
+    const FitPreview& fitPreview() const { return m_fitPreview; }
+
     // ---- taking edits back ----
     // Writes the pieces of a recorded edit back into the image as they were before it
     // (before = true) or after it, sends each piece's command (dropped offline, like any
@@ -297,11 +332,16 @@ signals:
     // The processor came or went, or stopped or started answering.
     void connectStateChanged();
     void respondingChanged();
+    // isInLoader() changed.
+    void loaderChanged();
     // A measurement was read into the channel (setImportedSweep).
     void sweepImported(int chn);
     void calibrationChanged();
     // A firmware upgrade started or ended: the pages take no edits meanwhile.
     void upgradingChanged(bool upgrading);
+    // The channel's measurement changed: swept, a position added, read from a file or cleared.
+    void measurementChanged(int chn);
+    void fitPreviewChanged();
 
 public slots:
     void doDspParaLoaded();
@@ -339,6 +379,13 @@ private:
         QString source;
     };
     QHash<int, ImportedSweep> m_importedSweeps;
+    QHash<int, ChannelMeasurement> m_measurements;
+    FitPreview m_fitPreview;
+    // The mean level of the channel's measurement over its pass band, which the display puts at 0 dB.
+    double measurementLevel(int chn) const;
+    // A complete sweep becomes the channel's measurement (one position).
+    void keepSweepAsMeasurement(int chn);
+    bool writeFilters(const QVector<int>& channels, const FilterImport& import, EditField::Kind kind);
     measurementfile::Calibration m_calibration;
     QString m_calibrationName;
     QList<OutputChannel*> m_channels;

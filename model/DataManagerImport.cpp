@@ -18,6 +18,11 @@ bool sameBand(const layout::FilterBand& b, float order, float freq, float gain, 
 
 bool DataManager::importFilters(const QVector<int>& channels, const FilterImport& import)
 {
+    return writeFilters(channels, import, EditField::Kind::ImportFilters);
+}
+
+bool DataManager::writeFilters(const QVector<int>& channels, const FilterImport& import, EditField::Kind kind)
+{
     DspConfig* p = params();
     QVector<int> to;
     for (int c : channels) {
@@ -29,9 +34,9 @@ bool DataManager::importFilters(const QVector<int>& channels, const FilterImport
         return false;
     // A high-pass from the file may leave a tweeter unprotected: asked once for the whole import.
     if (import.highPass && !m_tweeterCheck)
-        return protectTweeters([&] { importFilters(to, import); });
+        return protectTweeters([&] { writeFilters(to, import, kind); });
     {
-        const EditScope edit(this, EditField::Kind::ImportFilters, to);
+        const EditScope edit(this, kind, to);
         for (int chn : to) {
             if (p->isEqBypassed(chn))
                 continue;

@@ -13,7 +13,10 @@ bool DataManager::startFreqSweep(int row)
         return false;
     // A new sweep replaces what was imported; the curve drawn from now on is the sweep's.
     m_importedSweeps.remove(row);
-    return m_device->startFreqSweep(row);
+    if (!m_device->startFreqSweep(row))
+        return false;
+    keepSweepAsMeasurement(row);
+    return true;
 }
 
 bool DataManager::startSpeakerTest(double level)
@@ -46,8 +49,7 @@ QVector<double> DataManager::micSpectrum() const
 
 double DataManager::micPointFrequency(int point)
 {
-    constexpr int Points = 64;
-    return 20.0 * std::pow(1000.0, (point + 0.5) / Points);
+    return measure::spectrumBandCentre(point);
 }
 
 SweepCurve DataManager::sweepResult(int chn) const
@@ -70,8 +72,14 @@ void DataManager::setImportedSweep(int chn, const SweepCurve& curve, const QStri
     if (!isChannel(chn))
         return;
     m_importedSweeps.insert(chn, {curve, source});
+    ChannelMeasurement m;
+    m.positions.append(curve);
+    m.source = source;
+    m.time = QDateTime::currentDateTime();
+    m_measurements.insert(chn, m);
     emit sweepImported(chn);
     emit freqSweepChanged();
+    emit measurementChanged(chn);
 }
 
 QString DataManager::sweepSource(int chn) const

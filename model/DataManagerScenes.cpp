@@ -20,6 +20,11 @@ bool DataManager::isResponding() const
     return !m_device || m_device->isResponding();
 }
 
+bool DataManager::isInLoader() const
+{
+    return m_device && m_device->isInLoader();
+}
+
 QString DataManager::versionText() const
 {
     if (m_device)
@@ -147,6 +152,14 @@ bool DataManager::firmwareUpgrade()
 {
     const bool ok = m_device && m_device->firmwareUpgrade();
     // Once the processor was told to take new firmware, nothing of its old state is certain.
+    if (m_device && m_device->upgradeStarted())
+        emit paramsReplaced();
+    return ok;
+}
+
+bool DataManager::offerToFinishUpgrade()
+{
+    const bool ok = m_device && m_device->offerToFinishUpgrade();
     if (m_device && m_device->upgradeStarted())
         emit paramsReplaced();
     return ok;

@@ -41,6 +41,7 @@ struct EditField {
         CopySettings,   // index: the channel copied from
         ApplyDelays,    // delays and phases the speaker test proposed
         ImportFilters,  // a filter list read from a file
+        FittedEq,       // bands fitted to the channel's measurement
     };
 
     Kind kind = Kind::BandGain;

@@ -169,6 +169,7 @@ void HomePage::doWaveSwitchChanged()
 {
     m_pEQDispPanel->setSwitchesState(m_pWaveSwitcher->states());
     m_pEQDispPanel->setSumShown(m_pWaveSwitcher->isSumShown());
+    m_pEQDispPanel->setMeasurementShown(m_pWaveSwitcher->isMeasurementShown());
 }
 
 InputCfgPage* HomePage::inputOverlay()

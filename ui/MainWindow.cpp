@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     : QFrame(parent)
@@ -40,7 +41,25 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
             m_upgrading = upgrading;
             m_content->setEnabled(m_matched && !m_upgrading);
         });
+        connect(dm, &DataManager::loaderChanged, this, &MainWindow::doLoaderChanged);
+        // The loader may have been recognised before the window was built.
+        doLoaderChanged();
     }
+}
+
+void MainWindow::doLoaderChanged()
+{
+    // A processor waiting for firmware has nothing to tune: the pages stay locked until a
+    // configuration is read again, and the user is asked at once whether to finish the upgrade.
+    DataManager* dm = DataManager::instance();
+    if (!dm || !dm->isInLoader())
+        return;
+    setDeviceMatched(false);
+    // Asked once the arrival's own handling is over, not inside it.
+    QTimer::singleShot(0, dm, [dm] {
+        if (dm->isInLoader())
+            dm->offerToFinishUpgrade();
+    });
 }
 
 void MainWindow::setMaximised(bool maximised)

@@ -44,6 +44,8 @@ signals:
 
 public slots:
     void updateVersion();
+    // The processor entered or left its firmware loader.
+    void doLoaderChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -90,6 +90,7 @@ TitleBar::TitleBar(QWidget* parent)
     if (DataManager* dm = DataManager::instance()) {
         connect(dm, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
         connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
+        connect(dm, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
     }
     if (TuneFileSession* session = TuneFileSession::instance())
         connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
@@ -427,20 +428,26 @@ void TitleBar::updateConnectState()
     const DataManager* dm = DataManager::instance();
     const bool connected = dm && dm->isConnected();
     m_silent = connected && !dm->isResponding();
+    m_loader = connected && dm->isInLoader();
     setIndicator(connected);
 }
 
 void TitleBar::setIndicator(bool connected)
 {
-    m_deviceState->setChecked(connected);
-    const bool silent = connected && m_silent;
-    if (silent)
+    // A processor in its loader locks the interface, yet is connected and says what it is.
+    const bool loader = m_loader;
+    m_deviceState->setChecked(connected || loader);
+    const bool silent = connected && m_silent && !loader;
+    if (loader)
+        m_deviceState->setText(tr("FIRMWARE LOADER"));
+    else if (silent)
         m_deviceState->setText(tr("DEVICE NOT RESPONDING"));
     else
         m_deviceState->setText(connected ? tr("DEVICE CONNECTED") : tr("DEVICE DISCONNECTED"));
-    // The style sheet gives the silent state a colour of its own.
-    if (m_deviceState->property("silent").toBool() != silent) {
+    // The style sheet gives the silent and the loader state a colour of their own.
+    if (m_deviceState->property("silent").toBool() != silent || m_deviceState->property("loader").toBool() != loader) {
         m_deviceState->setProperty("silent", silent);
+        m_deviceState->setProperty("loader", loader);
         repolish(m_deviceState);
     }
     // The mark says what the window edits when it is no processor on the bus.

@@ -91,4 +91,5 @@ private:
     QButtonGroup* m_pageGroup = nullptr;
     bool m_locked = false;
     bool m_silent = false;   // connected, but the processor does not answer
+    bool m_loader = false;   // connected, and the processor waits in its firmware loader
 };

@@ -74,7 +74,13 @@ bool start(int modelType, int inputCount, int outputCount, Choice choice)
     if (choice == Choice::Never || (choice == Choice::Auto && processorPresent()))
         return false;
     auto backend = std::make_unique<VirtualHidBackend>(inputCount, outputCount);
-    backend->withProcessor([modelType](VirtualProcessor& p) { DemoSeed::apply(p, modelType); });
+    // TUVO_DEMO_LOADER=1: the processor waits in its loader, as an upgrade cut short leaves it.
+    const bool inLoader = qgetenv("TUVO_DEMO_LOADER") == "1";
+    backend->withProcessor([modelType, inLoader](VirtualProcessor& p) {
+        DemoSeed::apply(p, modelType);
+        if (inLoader)
+            p.setMode(VirtualProcessor::Mode::Loader);
+    });
     install(std::move(backend), false);
     return true;
 }

@@ -29,7 +29,9 @@ Choice choiceFrom(const QStringList& arguments);
 bool processorPresent();
 
 // Installs, seeds and plugs the virtual processor for this model when the choice calls for
-// it; returns whether the demo is active. Does nothing more once it is active.
+// it; returns whether the demo is active. Does nothing more once it is active. With the
+// environment variable TUVO_DEMO_LOADER=1 the processor starts in its firmware loader, as an
+// upgrade that did not finish leaves it.
 bool start(int modelType, int inputCount, int outputCount, Choice choice);
 
 // Installs and plugs a virtual processor that carries a tune file's scene for a model (its

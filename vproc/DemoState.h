@@ -4,8 +4,8 @@
 
 class VirtualProcessor;
 
-// What a virtual processor keeps across power cycles (its configuration block and the ten
-// scene positions), in a file, so that a demo can span several runs of a program: each run
+// What a virtual processor keeps across power cycles (its configuration block, the ten scene
+// positions, and whether it waits in its loader), in a file, so that a demo can span several runs of a program: each run
 // loads the processor from the file and saves it back when it ends.
 namespace demostate {
 

@@ -24,7 +24,19 @@ void FaultPlan::dropRepliesFor(int ms)
 bool FaultPlan::isIdle() const
 {
     return m_drop == 0 && m_dropFromMs == 0 && std::chrono::steady_clock::now() >= m_dropUntil && m_corrupt == 0 && m_misplace == 0 && m_short == 0 && m_delayed == 0
-        && m_failWrites == 0;
+        && m_failWrites == 0 && !m_unplugArmed;
+}
+
+bool FaultPlan::takeUnplug(quint32 command)
+{
+    if (!m_unplugArmed || command != m_unplugCommand)
+        return false;
+    if (m_unplugSkip > 0) {
+        --m_unplugSkip;
+        return false;
+    }
+    m_unplugArmed = false;
+    return true;
 }
 
 bool FaultPlan::takeWriteFailure()

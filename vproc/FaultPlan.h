@@ -41,6 +41,14 @@ public:
     void delayReplies(int n, int ms);
     // The next n writes are refused by the operating system (hid_write returns -1).
     void failWrites(int n) { m_failWrites = qMax(0, n); }
+    // The cable is pulled right after the processor has taken a report with this command code,
+    // the first `skip` such reports let through: it acts on the report, and its answer is lost.
+    void unplugOn(quint32 command, int skip = 0)
+    {
+        m_unplugCommand = command;
+        m_unplugSkip = qMax(0, skip);
+        m_unplugArmed = true;
+    }
     // Disarms everything.
     void clear() { *this = FaultPlan(); }
 
@@ -48,6 +56,8 @@ public:
 
     // Consumes one armed write failure; true when this write must fail.
     bool takeWriteFailure();
+    // Consumes the armed pull of the cable; true when it happens at this report.
+    bool takeUnplug(quint32 command);
     // Applies (and consumes) the armed reply faults to one reply.
     Outcome apply(const UCharBuffer& reply);
 
@@ -66,4 +76,7 @@ private:
     int m_failWrites = 0;
     quint32 m_dropFromCommand = 0;
     int m_dropFromMs = 0;
+    bool m_unplugArmed = false;
+    quint32 m_unplugCommand = 0;
+    int m_unplugSkip = 0;
 };

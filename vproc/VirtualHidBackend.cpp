@@ -85,6 +85,11 @@ void VirtualHidBackend::failWrites(int n)
     m_link->withFaults([n](FaultPlan& f) { f.failWrites(n); });
 }
 
+void VirtualHidBackend::unplugOn(quint32 command, int skip)
+{
+    m_link->withFaults([command, skip](FaultPlan& f) { f.unplugOn(command, skip); });
+}
+
 void VirtualHidBackend::clearFaults()
 {
     m_link->withFaults([](FaultPlan& f) { f.clear(); });

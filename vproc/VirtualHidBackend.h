@@ -38,6 +38,8 @@ public:
     // the bus, and how long it stays away; 150 ms and 600 ms by default.
     void setReenumerationDelays(int leaveMs, int absentMs) { m_link->setReenumerationDelays(leaveMs, absentMs); }
     int openHandles() const { return m_link->openHandles(); }
+    // open() calls so far, successful or not: an opened device takes two (reader and writer).
+    int openCalls() const { return m_link->openCalls(); }
     // Input reports lost because a handle's queue was full.
     int droppedReports() const { return m_link->droppedReports(); }
 
@@ -50,6 +52,7 @@ public:
     void shortenReplies(int n, int bytes = 63);
     void delayReplies(int n, int ms);
     void failWrites(int n);
+    void unplugOn(quint32 command, int skip = 0);
     void clearFaults();
 
     // Every report the processor received.

@@ -1,6 +1,7 @@
 #include "vproc/VirtualLink.h"
 
 #include "device/HidWatcher.h"
+#include "device/WireRecords.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -27,6 +28,7 @@ std::shared_ptr<VirtualLink::Endpoint> VirtualLink::open(unsigned short vendorId
         return nullptr;
     };
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_openCalls;
     if (!m_plugged || vendorId != m_vendorId || productId != m_productId)
         return fail(HidOpenError::NotFound);
     if (m_permissionDenied)
@@ -48,6 +50,12 @@ int VirtualLink::openHandles() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return int(m_endpoints.size());
+}
+
+int VirtualLink::openCalls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_openCalls;
 }
 
 int VirtualLink::droppedReports() const
@@ -74,11 +82,20 @@ int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length
     if (latency.count() > 0)
         QThread::usleep(static_cast<unsigned long>(latency.count()));
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (endpoint.dead || !m_plugged)
         return -1;   // pulled out while the report was on its way
     m_recorder.record(data, length);
     const VirtualProcessor::Result result = m_processor->handle(data, length);
+    const quint32 command = length > 1 ? wire::decode<wire::Report>(data + 1, length - 1).command : 0;
+    if (m_faults.takeUnplug(command)) {
+        // The processor has acted on the report (a restart included); the host hears nothing more.
+        ++m_epoch;
+        setPluggedLocked(false);
+        lock.unlock();
+        announce(false);
+        return length;
+    }
     for (const UCharBuffer& reply : result.replies) {
         const FaultPlan::Outcome outcome = m_faults.apply(reply);
         if (outcome.dropped)
@@ -86,7 +103,7 @@ int VirtualLink::write(Endpoint& endpoint, const unsigned char* data, int length
         deliverLocked(outcome.report, Clock::now() + latency + std::chrono::milliseconds(outcome.extraDelayMs));
     }
     if (result.transition != VirtualProcessor::Transition::None)
-        scheduleReenumeration(result.transition);
+        scheduleReenumeration();
     return length;
 }
 
@@ -161,6 +178,8 @@ bool VirtualLink::setPluggedLocked(bool plugged)
         return false;
     m_plugged = plugged;
     if (!plugged) {
+        // A restart under way completes off the bus, whether by itself or for want of power.
+        m_processor->completeRestart();
         // Every open handle dies with the device; reads and writes on it fail from now on.
         for (const std::shared_ptr<Endpoint>& endpoint : m_endpoints) {
             endpoint->dead = true;
@@ -226,7 +245,7 @@ void VirtualLink::withFaults(const std::function<void(FaultPlan&)>& f)
     f(m_faults);
 }
 
-void VirtualLink::scheduleReenumeration(VirtualProcessor::Transition transition)
+void VirtualLink::scheduleReenumeration()
 {
     // Called under m_mutex. The processor answers first, then drops off the bus and comes
     // back under the same identity a moment later, as a reboot into (or out of) the loader
@@ -238,26 +257,24 @@ void VirtualLink::scheduleReenumeration(VirtualProcessor::Transition transition)
     if (!app) {
         // Nobody to announce to: change over at once.
         setPluggedLocked(false);
-        m_processor->setMode(transition == VirtualProcessor::Transition::EnterLoader
-                                 ? VirtualProcessor::Mode::Loader : VirtualProcessor::Mode::Processor);
         setPluggedLocked(true);
         return;
     }
     const std::weak_ptr<VirtualLink> weak = weak_from_this();
-    QMetaObject::invokeMethod(app, [weak, epoch, leaveMs, absentMs, transition] {
-        QTimer::singleShot(leaveMs, QCoreApplication::instance(), [weak, epoch, absentMs, transition] {
+    QMetaObject::invokeMethod(app, [weak, epoch, leaveMs, absentMs] {
+        QTimer::singleShot(leaveMs, QCoreApplication::instance(), [weak, epoch, absentMs] {
             const auto link = weak.lock();
-            if (!link || !link->runStep(epoch, Step::Leave, transition))
+            if (!link || !link->runStep(epoch, Step::Leave))
                 return;
-            QTimer::singleShot(absentMs, QCoreApplication::instance(), [weak, epoch, transition] {
+            QTimer::singleShot(absentMs, QCoreApplication::instance(), [weak, epoch] {
                 if (const auto later = weak.lock())
-                    later->runStep(epoch, Step::Return, transition);
+                    later->runStep(epoch, Step::Return);
             });
         });
     }, Qt::QueuedConnection);
 }
 
-bool VirtualLink::runStep(quint64 epoch, Step step, VirtualProcessor::Transition transition)
+bool VirtualLink::runStep(quint64 epoch, Step step)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -266,8 +283,7 @@ bool VirtualLink::runStep(quint64 epoch, Step step, VirtualProcessor::Transition
         if (step == Step::Leave) {
             setPluggedLocked(false);
         } else {
-            m_processor->setMode(transition == VirtualProcessor::Transition::EnterLoader
-                                     ? VirtualProcessor::Mode::Loader : VirtualProcessor::Mode::Processor);
+            m_processor->completeRestart();
             setPluggedLocked(true);
         }
     }

@@ -58,6 +58,8 @@ public:
     // Ends the endpoint's read in progress, or its next one, as a time-out.
     void interruptRead(Endpoint& endpoint);
     int openHandles() const;
+    // open() calls so far, successful or not (a device opens two handles).
+    int openCalls() const;
     int droppedReports() const;
 
     // Plugging. plug() and unplug() announce the change to the device watchers (on the GUI
@@ -85,9 +87,9 @@ private:
     // Under m_mutex: changes the plug state; false when it already was so.
     bool setPluggedLocked(bool plugged);
     void deliverLocked(const UCharBuffer& report, Clock::time_point readyAt);
-    void scheduleReenumeration(VirtualProcessor::Transition transition);
+    void scheduleReenumeration();
     // One timed step of a re-enumeration; false when a manual plug change cancelled it.
-    bool runStep(quint64 epoch, Step step, VirtualProcessor::Transition transition);
+    bool runStep(quint64 epoch, Step step);
     void announce(bool arrived) const;
 
     const unsigned short m_vendorId;
@@ -105,6 +107,7 @@ private:
     int m_absentMs = 600;
     quint64 m_epoch = 0;              // bumped by every manual plug change
     int m_droppedTotal = 0;
+    int m_openCalls = 0;
 
     std::mutex m_pipe;                // the output pipe carries one report at a time
     ReportRecorder m_recorder;

@@ -3,6 +3,8 @@
 #include "device/CmdCode.h"
 #include "device/WireRecords.h"
 
+#include <QBitArray>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -84,6 +86,7 @@ VirtualProcessor::Result VirtualProcessor::handleProcessor(quint32 command, Payl
             ? int(rec.channel) : -1;
         m_sweepReplies = 0;
         m_sweepAsked.clear();
+        m_room.startSweep();
         result.replies.append(frame(command, payload, wire::PayloadSize));
         break;
     }
@@ -92,8 +95,11 @@ VirtualProcessor::Result VirtualProcessor::handleProcessor(quint32 command, Payl
         result.replies.append(frame(command, payload, wire::PayloadSize));
         break;
     case CmdEnterUpgrade:
+        // It answers, then restarts into its loader, whatever happens to the cable meanwhile.
         result.replies.append(frame(command, payload, wire::PayloadSize));
         result.transition = Transition::EnterLoader;
+        m_restarting = true;
+        m_restartInto = Mode::Loader;
         break;
     case CmdFactoryReset:
         factoryReset();
@@ -143,9 +149,16 @@ VirtualProcessor::Result VirtualProcessor::handleLoader(quint32 command, Payload
         result.replies.append(verifyImage(payload));
         break;
     case CmdUpgradeFinish:
-        m_upgradeFinished = true;
+        // The finish is answered either way; only an image received whole, whose sum is the
+        // one announced, is started. Anything less stays in the loader, across unplugging,
+        // until a finish that holds.
         result.replies.append(frame(command, payload, wire::PayloadSize));
-        result.transition = Transition::LeaveLoader;
+        if (receivedImageHolds(wire::decode<wire::UpgradeSummary>(payload, int(sizeof(wire::UpgradeSummary))))) {
+            m_upgradeFinished = true;
+            result.transition = Transition::LeaveLoader;
+            m_restarting = true;
+            m_restartInto = Mode::Processor;
+        }
         break;
     default:
         break;
@@ -330,14 +343,15 @@ UCharBuffer VirtualProcessor::writeImageChunk(Payload payload)
     // The first chunk starts a new image.
     if (offset == 0) {
         m_image = QList<quint32>(qsizetype(total), 0u);
+        m_received = QBitArray(qsizetype(total));
         m_upgradeFinished = false;
     }
     const quint32 size = quint32(m_image.size());
     const quint32 remaining = offset < size ? size - offset : 0;
     const quint32 count = qMin(qMin(chunk.header.wordCount, quint32(wire::UpgradeChunkWords)), remaining);
     for (quint32 i = 0; i < count; ++i) {
-        const bool stuck = m_stuckIndex >= 0 && offset + i == quint32(m_stuckIndex);
-        m_image[qsizetype(offset + i)] = stuck ? m_stuckValue : chunk.data[i];
+        m_image[qsizetype(offset + i)] = chunk.data[i];
+        m_received.setBit(qsizetype(offset + i));
     }
     const wire::ChunkHeader ack{offset, count};
     return frame(CmdUpgradeData, &ack, sizeof ack);
@@ -347,10 +361,11 @@ UCharBuffer VirtualProcessor::verifyImage(Payload payload)
 {
     auto summary = wire::decode<wire::UpgradeSummary>(payload, int(sizeof(wire::UpgradeSummary)));
     // The sum over the image's whole words, as many as the stated size holds.
+    // The sum of what the flash holds, as it reads back.
     const qsizetype words = qMin(qsizetype(summary.size / wire::WordSize), m_image.size());
     quint32 sum = 0;
     for (qsizetype i = 0; i < words; ++i)
-        sum += m_image[i];
+        sum += storedWord(i);
     summary.checksum = sum;
     return frame(CmdUpgradeVerify, &summary, sizeof summary);
 }
@@ -381,7 +396,7 @@ UCharBuffer VirtualProcessor::sweepPoints(Payload payload)
         if (m_sweepChannel < 0 || index >= quint32(VirtualRoom::SweepPoints) || (tailPending && i >= 5))
             std::memcpy(&value, &NotReady, sizeof value);
         else
-            value = VirtualRoom::sweepValue(m_config, m_sweepChannel, int(index));
+            value = m_room.sweepValue(m_config, m_sweepChannel, int(index));
         rec.values[i] = value;
     }
     // Some firmware answers under either of the two alternative codes; the host takes all three.
@@ -442,7 +457,32 @@ void VirtualProcessor::factoryReset()
 UCharBuffer VirtualProcessor::upgradeImage() const
 {
     UCharBuffer out(m_image.size() * wire::WordSize, 0);
-    if (!m_image.isEmpty())
-        std::memcpy(out.data(), m_image.constData(), size_t(out.size()));
+    for (qsizetype i = 0; i < m_image.size(); ++i) {
+        const quint32 word = storedWord(i);
+        std::memcpy(out.data() + i * wire::WordSize, &word, sizeof word);
+    }
     return out;
+}
+
+quint32 VirtualProcessor::storedWord(qsizetype index) const
+{
+    return index == m_stuckIndex ? m_stuckValue : m_image.at(index);
+}
+
+bool VirtualProcessor::receivedImageHolds(const wire::UpgradeSummary& summary) const
+{
+    if (summary.marker != wire::UpgradeMarker)
+        return false;
+    // Every word the announced size takes, received since the image started.
+    const qsizetype words = qsizetype((quint64(summary.size) + wire::WordSize - 1) / wire::WordSize);
+    if (words > m_image.size())
+        return false;
+    for (qsizetype i = 0; i < words; ++i) {
+        if (!m_received.testBit(i))
+            return false;
+    }
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < qsizetype(summary.size / wire::WordSize); ++i)
+        sum += m_image.at(i);
+    return sum == summary.checksum;
 }

@@ -2,9 +2,11 @@
 
 #include "device/DspConfig.h"
 #include "device/UCharBuffer.h"
+#include "device/WireRecords.h"
 #include "vproc/MeasureScript.h"
 #include "vproc/VirtualRoom.h"
 
+#include <QBitArray>
 #include <QList>
 #include <QMap>
 
@@ -18,9 +20,11 @@
 // Queued commands are applied to the block and echoed under their own code. Chunked reads
 // answer with the requested word offset and up to ten words; chunked writes are acknowledged
 // with the offset and the words accepted. A report with a wrong report ID, length, magic or
-// checksum gets no answer, as do codes the processor does not know. After CmdEnterUpgrade the
-// processor asks the link to re-enumerate it as the loader, which knows only the upgrade
-// commands, and after CmdUpgradeFinish to bring the processor back.
+// checksum gets no answer, as do codes the processor does not know. CmdEnterUpgrade restarts it
+// as its loader, which knows only the upgrade commands, and asks the link to re-enumerate it;
+// it stays the loader (also across unplugging) until a CmdUpgradeFinish whose summary the
+// received image holds to (every word received, the same word sum), which restarts the
+// processor's application.
 class VirtualProcessor
 {
 public:
@@ -45,7 +49,22 @@ public:
     int inputCount() const { return m_config.inputCount(); }
     int outputCount() const { return m_config.outputCount(); }
     Mode mode() const { return m_mode; }
-    void setMode(Mode mode) { m_mode = mode; }
+    void setMode(Mode mode)
+    {
+        m_mode = mode;
+        m_restarting = false;
+    }
+    // After CmdEnterUpgrade, or a finish that holds, the processor restarts into its loader or
+    // its application. It goes on answering as it is until it drops off the bus: the link
+    // completes the restart then, as its reboot or a pulled cable does.
+    bool isRestarting() const { return m_restarting; }
+    // What it runs once started again: what it restarts into, or what it runs.
+    Mode modeOnNextStart() const { return m_restarting ? m_restartInto : m_mode; }
+    void completeRestart()
+    {
+        if (m_restarting)
+            setMode(m_restartInto);
+    }
 
     // The live configuration block, as CmdReadConfig reads it.
     const DspConfig& config() const { return m_config; }
@@ -69,8 +88,9 @@ public:
     UCharBuffer upgradeImage() const;
     quint32 upgradeImageWords() const { return quint32(m_image.size()); }
     bool upgradeFinished() const { return m_upgradeFinished; }
-    // A flash fault: the loader stores `value` instead of the image word at `index` (and sums
-    // what it stored). A negative index clears the fault.
+    // A flash fault: the flash holds `value` instead of the image word at `index`, which is what
+    // the verify sums and upgradeImage() shows; the words as received still decide whether the
+    // finish holds. A negative index clears the fault.
     void setStuckImageWord(int index, quint32 value) { m_stuckIndex = index; m_stuckValue = value; }
 
     VirtualRoom& room() { return m_room; }
@@ -106,12 +126,18 @@ private:
     UCharBuffer verifyImage(Payload payload);
 
     UCharBuffer frame(quint32 command, const void* payload, int size);
+    // The image word at index as the flash holds it (the stuck fault applied).
+    quint32 storedWord(qsizetype index) const;
+    // Whether the image received since the last start matches the summary.
+    bool receivedImageHolds(const wire::UpgradeSummary& summary) const;
 
     DspConfig m_config;
     std::array<SceneData, DspConfig::SceneCount> m_scenes{};
     int m_sceneSlot = 0;
     SceneData m_sceneStaging{};   // a scene being written, committed with its last chunk
     Mode m_mode = Mode::Processor;
+    bool m_restarting = false;
+    Mode m_restartInto = Mode::Processor;
     quint32 m_sequence = 1;
 
     VirtualRoom m_room;
@@ -122,6 +148,7 @@ private:
     int m_speakerTests = 0;
 
     QList<quint32> m_image;              // firmware words received by the loader
+    QBitArray m_received;                // which of them have arrived
     bool m_upgradeFinished = false;
     int m_stuckIndex = -1;
     quint32 m_stuckValue = 0;

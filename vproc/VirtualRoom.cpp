@@ -1,6 +1,8 @@
 #include "vproc/VirtualRoom.h"
 
 #include "device/MeasureResults.h"
+#include "dsp/ExactResponse.h"
+#include "dsp/FilterDesign.h"
 
 #include <QtMath>
 
@@ -69,16 +71,11 @@ bool VirtualRoom::hasSpeaker(const DspConfig& config, int channel)
     return role >= 1 && role < int(RoleDistance.size());
 }
 
-double VirtualRoom::responseDb(const DspConfig& config, int channel, double f)
+double VirtualRoom::speakerDb(const DspConfig& config, int channel, double f) const
 {
-    if (!hasSpeaker(config, channel))
-        return NoiseFloorDb + 2.0 * std::sin(f / 37.0);
-
     const int role = config.speakerRole(channel);
-    // The cabin: low-frequency gain, a few reflections, a little air loss at the top.
-    double db = -22.0 + 6.0 / (1.0 + std::pow(f / 80.0, 2.0))
-        + 2.5 * std::sin(2.0 * M_PI * 1.7 * std::log10(f / 20.0)) - 3.0 * (f / 20000.0);
     // The driver's own bandwidth.
+    double db = -22.0;
     if (isTweeter(role))
         db += skirtDb(1800.0 / f, 2.0);
     else if (isSubwoofer(role))
@@ -86,32 +83,70 @@ double VirtualRoom::responseDb(const DspConfig& config, int channel, double f)
     else
         db += skirtDb(55.0 / f, 2.0);
 
-    // What the processor does to the channel.
-    const layout::ChannelConfig& ch = config.block().channels[channel];
-    if (!config.isEqBypassed(channel)) {
-        for (int b = 0; b < layout::EqBandCount; ++b) {
-            const layout::FilterBand& band = ch.bands[b];
-            if (!(band.frequency > 0.0f) || !std::isfinite(band.gain) || !std::isfinite(band.q))
-                continue;
-            const double x = band.q * (f / band.frequency - band.frequency / f);
-            db += band.gain / (1.0 + x * x);
-        }
+    // What this car does to it, drawn from the room's seed, different for every channel.
+    QRandomGenerator car(m_roomSeed * 7919u + quint32(channel) * 104729u + 17u);
+    const auto uniform = [&car](double lo, double hi) { return lo + (hi - lo) * car.generateDouble(); };
+    // Cabin gain below 80 Hz.
+    db += uniform(5.0, 10.0) / (1.0 + std::pow(f / 80.0, 2.0));
+    // A few resonances and dips in the midrange.
+    const int features = 3 + int(car.bounded(3));
+    for (int i = 0; i < features; ++i) {
+        const double hz = 150.0 * std::pow(5000.0 / 150.0, uniform(0.0, 1.0));
+        const double gain = uniform(4.0, 10.0) * (car.bounded(2) ? 1.0 : -1.0);
+        db += dsp::magnitudeDb(dsp::peaking(gain, hz, uniform(1.2, 6.0)).at(f));
     }
-    const layout::FilterBand& hp = ch.bands[layout::HighPassBand];
-    const layout::FilterBand& lp = ch.bands[layout::LowPassBand];
-    if (hp.frequency > 0.0f)
-        db += skirtDb(hp.frequency / f, qBound(0.0f, hp.order, 8.0f));
-    if (lp.frequency > 0.0f)
-        db += skirtDb(f / lp.frequency, qBound(0.0f, lp.order, 8.0f));
+    // One deep narrow cancellation.
+    const double nullHz = 300.0 * std::pow(10.0, uniform(0.0, 1.0));
+    db += dsp::magnitudeDb(dsp::peaking(-uniform(15.0, 24.0), nullHz, uniform(10.0, 16.0)).at(f));
+    // The top rises or falls from 2 kHz, by a few dB per decade.
+    const double tilt = uniform(-4.0, 3.0);
+    if (f > 2000.0)
+        db += tilt * std::log10(f / 2000.0);
+    return db;
+}
+
+response::Elements VirtualRoom::channelElements(const DspConfig& config, int channel)
+{
+    response::Elements elements{};
+    if (!config.isChannel(channel))
+        return elements;
+    const layout::ChannelConfig& ch = config.block().channels[channel];
+    const bool bypassed = config.isEqBypassed(channel);
+    for (int j = 0; j < response::ElementCount; ++j) {
+        const layout::FilterBand& band = ch.bands[j];
+        response::Element& e = elements[size_t(j)];
+        e.gain = bypassed && j < response::EqBandCount ? 0.0 : band.gain;
+        e.q = band.q;
+        e.frequency = std::isfinite(band.frequency) ? int(std::lround(qBound(0.0f, band.frequency, 100000.0f))) : 0;
+        e.order = band.order;
+    }
+    return elements;
+}
+
+double VirtualRoom::responseDb(const DspConfig& config, int channel, double f) const
+{
+    if (!hasSpeaker(config, channel))
+        return NoiseFloorDb + 2.0 * std::sin(f / 37.0);
+
+    // What the processor does to the channel, as it runs its filters.
+    const layout::ChannelConfig& ch = config.block().channels[channel];
+    const response::Elements elements = channelElements(config, channel);
+    double db = speakerDb(config, channel, f) + dsp::magnitudeDb(dsp::channelResponse(elements, f));
     db += qBound(-40.0, double(ch.gain), 12.0) + qBound(-40.0, double(config.block().outputVolume), 6.0);
     return db;
 }
 
-float VirtualRoom::sweepValue(const DspConfig& config, int channel, int index)
+float VirtualRoom::sweepValue(const DspConfig& config, int channel, int index) const
 {
     double db = responseDb(config, channel, sweepFrequency(index));
     if (!std::isfinite(db))
         db = NoiseFloorDb;
+    // Above 1 kHz the microphone's position shows: a little ripple of its own for every sweep.
+    const double f = sweepFrequency(index);
+    if (f > 1000.0 && hasSpeaker(config, channel)) {
+        QRandomGenerator noise(m_roomSeed * 31u + quint32(m_position) * 65537u + quint32(channel) * 401u + quint32(index));
+        db += (noise.generateDouble() - 0.5) * 1.2 * std::min(1.0, std::log2(f / 1000.0) / 2.0);
+    }
     return float(std::pow(10.0, qBound(-95.0, db, -0.5) / 10.0));
 }
 

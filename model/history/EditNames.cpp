@@ -109,6 +109,8 @@ QString fieldName(const ParamEdit& edit, const EditField& f)
             .arg(channels, channelList({f.index}));
     case Kind::ImportFilters:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 filters from a file")).arg(channels);
+    case Kind::FittedEq:
+        return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 equaliser fitted to the measurement")).arg(channels);
     case Kind::ApplyDelays:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 delays and phases from the speaker test")).arg(channels);
     }

@@ -3,6 +3,7 @@
 // demo-state file (as a processor keeps its flash between power cycles).
 
 #include "app/InstanceEndpoint.h"
+#include "device/CmdCode.h"
 #include "device/DspConfig.h"
 #include "device/SceneFile.h"
 #include "dsp/MeasurementFile.h"
@@ -28,8 +29,68 @@
 #include <QTest>
 
 #include <array>
+#include <cstring>
 
 namespace {
+
+// One report the tool sent, as its --verbose log shows it.
+struct Sent {
+    quint32 command = 0;
+    QByteArray payload;   // 48 bytes
+    quint32 word(int index) const
+    {
+        quint32 w = 0;
+        std::memcpy(&w, payload.constData() + index * 4, 4);
+        return w;
+    }
+};
+
+// The reports of a run's log ("out" and the 64 bytes in hex), in the order they were written.
+QList<Sent> sentReports(const QString& log)
+{
+    QList<Sent> sent;
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("out ")))
+            continue;
+        const QByteArray bytes = QByteArray::fromHex(line.mid(4).remove(QLatin1Char(' ')).toLatin1());
+        if (bytes.size() != 64)
+            continue;
+        Sent s;
+        std::memcpy(&s.command, bytes.constData() + 12, 4);
+        s.payload = bytes.mid(16);
+        sent.append(s);
+    }
+    return sent;
+}
+
+QList<Sent> withCommand(const QList<Sent>& sent, quint32 command)
+{
+    QList<Sent> out;
+    for (const Sent& s : sent)
+        if (s.command == command)
+            out.append(s);
+    return out;
+}
+
+// 5001 bytes: 1250 whole words and one byte over.
+QByteArray firmware()
+{
+    QByteArray bytes(5001, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + 3);
+    return bytes;
+}
+
+quint32 wordSum(const QByteArray& bytes)
+{
+    quint32 sum = 0;
+    for (int at = 0; at + 4 <= bytes.size(); at += 4) {
+        quint32 w = 0;
+        std::memcpy(&w, bytes.constData() + at, 4);
+        sum += w;
+    }
+    return sum;
+}
 
 // The MTQ-7B the demo plays unless told otherwise.
 constexpr int Inputs = 4;
@@ -81,6 +142,12 @@ private slots:
     void responseSumsACrossoverPair_data();
     void responseSumsACrossoverPair();
     void responsePrintsAChannel();
+    void upgradeSendsTheImageAfterABackup();
+    void upgradeFinishesAProcessorInItsLoader();
+    void statusOfAProcessorInItsLoader();
+    void resetKeepsABackupAndLoadsTheFirstScene();
+    void everyRunLoadsTheConfigurationOnce_data();
+    void everyRunLoadsTheConfigurationOnce();
     void filterListRoundTripGivesTheSameBands_data();
     void filterListRoundTripGivesTheSameBands();
     void importPreviewsEveryLineAndWritesTheBands();
@@ -88,12 +155,22 @@ private slots:
     void importThatCannotBeTakenWritesNothing();
     void exportSweepWritesWhatTheMicrophoneHeard_data();
     void exportSweepWritesWhatTheMicrophoneHeard();
+    void autoEqProposesThenApplies();
+    void autoEqAsksBetweenPositions();
+    void autoEqRefusals_data();
+    void autoEqRefusals();
 
 private:
     Run cli(QStringList args, const QByteArray& input = QByteArray());
     QStringList demo() const;
     Snapshot snapshot() const;
     void factoryResetState();
+    // A 5001-byte firmware image in the test's folder.
+    QString writeFirmware();
+    // The folder a run names in its "Backup saved in" line (empty: none).
+    QString backupFolderIn(const QString& out) const;
+    // The kept processor waits in its firmware loader.
+    void setLoaderState();
     // CH1 a tweeter, CH3 a woofer: flat equalisers, a Linkwitz-Riley 24 dB/oct pair at 2 kHz.
     void crossoverPairState(double wooferPhase, double wooferDelay, bool wooferOn);
 
@@ -113,6 +190,9 @@ Run TestCli::cli(QStringList args, const QByteArray& input)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Its own runtime folder: a window started by another test must not be taken for ours.
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->filePath(QStringLiteral("run")));
+    // Backups go to a data folder of the test's own; with --verbose every report is logged.
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tuvo.link.hex.debug=true"));
     // Its own settings: the interface language a test sets is the one the tool reads.
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->filePath(QStringLiteral("config")));
     for (auto it = m_env.constBegin(); it != m_env.constEnd(); ++it)
@@ -484,6 +564,14 @@ void TestCli::errorsGiveTheirMessageAndCode_data()
     QTest::newRow("volume out of range") << QStringList{d, "set", "volume", "101"} << 2 << "not a percentage";
     QTest::newRow("unknown source") << QStringList{d, "set", "source", "RADIO"} << 2 << "no input source";
     QTest::newRow("channel past the last") << QStringList{d, "mute", "CH7", "on"} << 2 << "the MTQ-7B has outputs CH1 to CH6";
+    QTest::newRow("scene file as firmware") << QStringList{d, "upgrade", "--yes", "other.dspcfg"} << 5
+                                            << "other.dspcfg: a scene file, not a firmware image";
+    QTest::newRow("upgrade, checksum mismatch") << QStringList{d, "--demo-fault", "flash", "upgrade", "--yes", "app.bin"} << 6
+                                                << "checksum mismatch, the processor computed 0x";
+    QTest::newRow("upgrade, cable pulled") << QStringList{d, "--demo-fault", "pulled-in-image", "upgrade", "--yes", "app.bin"}
+                                           << 6 << "Upgrade failed: transfer failed";
+    QTest::newRow("backup of a loader") << QStringList{d, "--demo-fault", "loader", "backup", "saved"} << 1
+                                        << "The processor is waiting in its firmware loader";
 }
 
 void TestCli::errorsGiveTheirMessageAndCode()
@@ -496,6 +584,7 @@ void TestCli::errorsGiveTheirMessageAndCode()
     shortFile.write(QByteArray(100, '\0'));
     shortFile.close();
     QVERIFY(scenefile::write(m_dir->filePath(QStringLiteral("other.dspcfg")), UCharBuffer(scenefile::DataSize, 0), 0, 6, 10));
+    QVERIFY(!writeFirmware().isEmpty());
 
     const Run run = cli(args);
     QCOMPARE(run.code, code);
@@ -535,6 +624,8 @@ void TestCli::everyCommandHasHelp_data()
     QTest::newRow("import-scene") << "import-scene" << "import-scene FILE N";
     QTest::newRow("set") << "set" << "set WHAT VALUE";
     QTest::newRow("mute") << "mute" << "mute CHn on|off";
+    QTest::newRow("upgrade") << "upgrade" << "upgrade FILE";
+    QTest::newRow("reset") << "reset" << "reset";
     QTest::newRow("response") << "response" << "response CHn";
     QTest::newRow("diff") << "diff" << "diff A B";
     QTest::newRow("report") << "report" << "report FILE.pdf";
@@ -650,6 +741,164 @@ void TestCli::responsePrintsAChannel()
     const Run both = cli(demo() << QStringLiteral("response") << QStringLiteral("CH1") << QStringLiteral("--sum")
                                 << QStringLiteral("CH1,CH3"));
     QCOMPARE(both.code, 2);
+}
+
+QString TestCli::writeFirmware()
+{
+    const QString path = m_dir->filePath(QStringLiteral("app.bin"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(firmware()) != 5001)
+        return QString();
+    return path;
+}
+
+QString TestCli::backupFolderIn(const QString& out) const
+{
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Backup saved in ")))
+            return line.mid(16).trimmed();
+    }
+    return QString();
+}
+
+void TestCli::setLoaderState()
+{
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    p.setMode(VirtualProcessor::Mode::Loader);
+    QVERIFY(demostate::save(p, m_state));
+}
+
+void TestCli::upgradeSendsTheImageAfterABackup()
+{
+    const QString image = writeFirmware();
+    const Run run = cli(demo() << QStringLiteral("--verbose") << QStringLiteral("upgrade") << QStringLiteral("--yes") << image);
+    QCOMPARE(run.code, 0);
+    const quint32 sum = wordSum(firmware());
+    QVERIFY2(run.out.contains(QStringLiteral("Upgraded: the processor's checksum 0x%1 is the file's.")
+                                  .arg(sum, 8, 16, QLatin1Char('0'))), qPrintable(run.out));
+    QVERIFY(run.err.contains(QStringLiteral("Sending the firmware image ... 100%")));
+
+    // The backup the window makes, in a dated folder under the user's data folder.
+    const QString folder = backupFolderIn(run.out);
+    QVERIFY2(folder.startsWith(m_dir->filePath(QStringLiteral("data/tuvo/backups/"))), qPrintable(run.out));
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             QStringList({"current.dspcfg", "scene-1.dspcfg", "scene-2.dspcfg", "scene-3.dspcfg"}));
+
+    // On the wire: the restart into the loader, then 1251 words (the last byte padded with
+    // three zero bytes), eight to a report, each with the total; the sum over whole words only.
+    const QList<Sent> sent = sentReports(run.err);
+    QCOMPARE(withCommand(sent, CmdEnterUpgrade).size(), 1);
+    QByteArray words;
+    for (const Sent& chunk : withCommand(sent, CmdUpgradeData)) {
+        QCOMPARE(chunk.word(0), quint32(words.size() / 4));
+        QCOMPARE(chunk.word(10), 1251u);
+        words += chunk.payload.mid(8, int(chunk.word(1)) * 4);
+    }
+    QCOMPARE(words.size(), 5004);
+    QCOMPARE(words.left(5001), firmware());
+    QCOMPARE(words.mid(5001), QByteArray(3, '\0'));
+    for (quint32 code : {quint32(CmdUpgradeVerify), quint32(CmdUpgradeFinish)}) {
+        const QList<Sent> summary = withCommand(sent, code);
+        QCOMPARE(summary.size(), 1);
+        QCOMPARE(summary.first().word(2), 5001u);
+        QCOMPARE(summary.first().word(3), sum);
+    }
+    // The processor took the image and runs it.
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(p.mode(), VirtualProcessor::Mode::Processor);
+}
+
+void TestCli::upgradeFinishesAProcessorInItsLoader()
+{
+    setLoaderState();
+    const QString image = writeFirmware();
+    const Run run = cli(demo() << QStringLiteral("--verbose") << QStringLiteral("upgrade") << image);
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.contains(QStringLiteral("waits in its firmware loader")));
+    QVERIFY(backupFolderIn(run.out).isEmpty());
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("data/tuvo/backups"))).exists());
+    const QList<Sent> sent = sentReports(run.err);
+    for (quint32 code : {quint32(CmdEnterUpgrade), quint32(CmdReadSceneData), quint32(CmdSelectSceneSlot)})
+        QCOMPARE(withCommand(sent, code).size(), 0);
+    QCOMPARE(withCommand(sent, CmdUpgradeData).size(), 157);
+    QCOMPARE(withCommand(sent, CmdUpgradeFinish).first().word(3), wordSum(firmware()));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(p.mode(), VirtualProcessor::Mode::Processor);
+}
+
+void TestCli::statusOfAProcessorInItsLoader()
+{
+    setLoaderState();
+    const Run json = cli(demo() << QStringLiteral("status") << QStringLiteral("--json"));
+    QCOMPARE(json.code, 0);
+    const QJsonObject status = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    QCOMPARE(status.value(QStringLiteral("mode")).toString(), QStringLiteral("loader"));
+    QVERIFY(!status.contains(QStringLiteral("currentScene")));
+    const Run text = cli(demo() << QStringLiteral("status"));
+    QCOMPARE(text.code, 0);
+    QVERIFY2(text.out.contains(QStringLiteral("firmware loader")), qPrintable(text.out));
+    // A processor running its application says so too.
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(p.mode(), VirtualProcessor::Mode::Loader);
+    p.setMode(VirtualProcessor::Mode::Processor);
+    QVERIFY(demostate::save(p, m_state));
+    const Run running = cli(demo() << QStringLiteral("status") << QStringLiteral("--json"));
+    QCOMPARE(QJsonDocument::fromJson(running.out.toUtf8()).object().value(QStringLiteral("mode")).toString(),
+             QStringLiteral("application"));
+}
+
+void TestCli::resetKeepsABackupAndLoadsTheFirstScene()
+{
+    const Snapshot before = snapshot();
+    const Run run = cli(demo() << QStringLiteral("--verbose") << QStringLiteral("reset") << QStringLiteral("--yes"));
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("Reading the stored scenes for the backup ... 100%")), qPrintable(run.err.left(400)));
+    const QString folder = backupFolderIn(run.out);
+    QVERIFY2(folder.startsWith(m_dir->filePath(QStringLiteral("data/tuvo/backups/"))), qPrintable(run.out));
+    for (int pos = 0; pos < 3; ++pos) {
+        QFile file(QDir(folder).filePath(QStringLiteral("scene-%1.dspcfg").arg(pos + 1)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), scenefile::compose(before.positions[size_t(pos)], pos, Inputs, Outputs));
+    }
+    // The backup was read before the reset went out, and the first scene loaded after it.
+    QList<quint32> order;
+    for (const Sent& s : sentReports(run.err))
+        if (s.command == CmdReadSceneData || s.command == CmdFactoryReset || s.command == CmdLoadScene)
+            if (order.isEmpty() || order.last() != s.command)
+                order << s.command;
+    QCOMPARE(order, (QList<quint32>{CmdReadSceneData, CmdFactoryReset, CmdLoadScene}));
+    QCOMPARE(withCommand(sentReports(run.err), CmdLoadScene).first().word(0), 0u);
+    const Snapshot after = snapshot();
+    QVERIFY(after.positions[1] != before.positions[1]);
+    QCOMPARE(after.current, 0);
+
+    // Declined, nothing is touched.
+    const Run declined = cli(demo() << QStringLiteral("reset"), "n\n");
+    QCOMPARE(declined.code, 8);
+}
+
+void TestCli::everyRunLoadsTheConfigurationOnce_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("the first model") << QStringList{"--demo", "status"};
+    // A model with other counts than the first: the connection follows it, it is not made again.
+    QTest::newRow("another model") << QStringList{"--demo", "--demo-model", "MTQ-9E", "status"};
+    QTest::newRow("that model asked for") << QStringList{"--demo", "--demo-model", "MTQ-9E", "--model", "MTQ-9E", "status"};
+}
+
+void TestCli::everyRunLoadsTheConfigurationOnce()
+{
+    QFETCH(QStringList, args);
+    const Run run = cli(QStringList{"--verbose"} + args);
+    QCOMPARE(run.code, 0);
+    int loads = 0;
+    for (const Sent& s : withCommand(sentReports(run.err), CmdReadConfig))
+        loads += s.word(0) == 0 ? 1 : 0;
+    QCOMPARE(loads, 1);
 }
 
 void TestCli::filterListRoundTripGivesTheSameBands_data()
@@ -775,17 +1024,35 @@ void TestCli::exportSweepWritesWhatTheMicrophoneHeard_data()
 {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("text") << "txt" << ", ";
-    QTest::newRow("FRD") << "frd" << " ";
+    QTest::addColumn<QString>("windowCalibration");   // the window's setting; empty: none
+    QTest::addColumn<QString>("option");              // --calibration; empty: not given
+    QTest::addColumn<bool>("calibrated");
+    const QString mic = formatData("mic_star.txt");
+    QTest::newRow("text") << "txt" << ", " << QString() << QString() << false;
+    QTest::newRow("FRD") << "frd" << " " << QString() << QString() << false;
+    QTest::newRow("the window's calibration") << "txt" << ", " << mic << QString() << true;
+    QTest::newRow("a calibration given") << "frd" << " " << QString() << mic << true;
+    QTest::newRow("none given over the window's") << "txt" << ", " << mic << "none" << false;
 }
 
 void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
 {
     QFETCH(QString, format);
     QFETCH(QString, separator);
+    QFETCH(QString, windowCalibration);
+    QFETCH(QString, option);
+    QFETCH(bool, calibrated);
+    if (!windowCalibration.isEmpty()) {
+        QSettings settings(m_dir->filePath(QStringLiteral("config/orvik/tuvo.conf")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Measure/Calibration"), windowCalibration);
+    }
     const QString path = m_dir->filePath(QStringLiteral("sweep.") + format);
-    const Run run = cli(demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format);
+    QStringList args = demo() << QStringLiteral("export-sweep") << QStringLiteral("CH2") << path << QStringLiteral("--format") << format;
+    if (!option.isEmpty())
+        args << QStringLiteral("--calibration") << option;
+    const Run run = cli(args);
     QCOMPARE(run.code, 0);
+    QCOMPARE(run.err.contains(QStringLiteral("Microphone calibration: ")), calibrated);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -793,17 +1060,127 @@ void TestCli::exportSweepWritesWhatTheMicrophoneHeard()
     QVERIFY(text.contains(QStringLiteral("* Model: MTQ-7B\n* Channel: CH2\n")));
     QVERIFY(text.contains(QStringLiteral("\n20.000") + separator));
 
-    // Read back: the 400 points the virtual room plays for CH2, within the written precision.
+    // Read back: the 400 points the virtual room plays for CH2, less the microphone's
+    // correction when one applies, within the written precision.
     const measurementfile::Curve curve = measurementfile::parse(text);
     QCOMPARE(curve.error, QString());
     QCOMPARE(curve.points.size(), 400);
+    measurementfile::Calibration correction;
+    if (calibrated) {
+        QFile mic(formatData("mic_star.txt"));
+        QVERIFY(mic.open(QIODevice::ReadOnly));
+        correction = measurementfile::parseCalibration(QString::fromUtf8(mic.readAll()));
+        QVERIFY(correction.isValid());
+    }
     VirtualProcessor p(Inputs, Outputs);
     QVERIFY(demostate::load(p, m_state));
+    p.room().startSweep();   // the command's one sweep, at the microphone's first position
     for (int j = 0; j < 400; j += 57) {
         QVERIFY(std::abs(curve.points[j].hz - VirtualRoom::sweepFrequency(j)) <= 0.0005);
-        const double db = double(10.0f * std::log10(VirtualRoom::sweepValue(p.config(), 1, j)));
+        double db = double(10.0f * std::log10(p.room().sweepValue(p.config(), 1, j)));
+        if (calibrated)
+            db -= correction.at(VirtualRoom::sweepFrequency(j));
         QVERIFY2(std::abs(curve.points[j].db - db) <= 0.0005, qPrintable(QStringLiteral("%1: %2 / %3").arg(j).arg(curve.points[j].db).arg(db)));
     }
+}
+
+void TestCli::autoEqProposesThenApplies()
+{
+    VirtualProcessor before(Inputs, Outputs);
+    QVERIFY(demostate::load(before, m_state));
+
+    // Proposed only: the bands and the deviations, nothing written.
+    Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--json"));
+    QCOMPARE(run.code, 0);
+    QJsonObject o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(o.value(QStringLiteral("channel")).toString(), QStringLiteral("CH3"));
+    QCOMPARE(o.value(QStringLiteral("bands")).toArray().size(), 31);
+    QCOMPARE(o.value(QStringLiteral("positions")).toInt(), 1);
+    QCOMPARE(o.value(QStringLiteral("applied")).toBool(), false);
+    const double beforeRms = o.value(QStringLiteral("before")).toObject().value(QStringLiteral("rms")).toDouble();
+    const double predicted = o.value(QStringLiteral("predicted")).toObject().value(QStringLiteral("rms")).toDouble();
+    QVERIFY2(predicted < beforeRms / 2.0, qPrintable(run.out));
+    QVERIFY(!o.contains(QStringLiteral("measured")));
+    {
+        VirtualProcessor p(Inputs, Outputs);
+        QVERIFY(demostate::load(p, m_state));
+        QCOMPARE(bandBytes(p.config(), 2), bandBytes(before.config(), 2));
+    }
+
+    // Applied: the processor holds exactly the bands printed, and the sweep after says how close.
+    run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--apply") << QStringLiteral("--json"));
+    QCOMPARE(run.code, 0);
+    o = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(o.value(QStringLiteral("applied")).toBool(), true);
+    const double measured = o.value(QStringLiteral("measured")).toObject().value(QStringLiteral("rms")).toDouble();
+    QVERIFY2(measured < beforeRms / 2.0, qPrintable(run.out));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    const QJsonArray bands = o.value(QStringLiteral("bands")).toArray();
+    for (int b = 0; b < 31; ++b) {
+        const QJsonObject band = bands.at(b).toObject();
+        const layout::FilterBand held = p.config().band(2, b);
+        QCOMPARE(held.frequency, float(band.value(QStringLiteral("hz")).toInt()));
+        QCOMPARE(held.gain, float(band.value(QStringLiteral("gain")).toDouble()));
+        QCOMPARE(held.q, float(band.value(QStringLiteral("q")).toDouble()));
+    }
+
+    // In words: the bands, the deviations and the verdict.
+    run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << QStringLiteral("--target") << QStringLiteral("car"));
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.startsWith(QStringLiteral("CH3, target Car, ")), qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("\nBefore: RMS ")));
+    QVERIFY(run.out.contains(QStringLiteral("\nPredicted: RMS ")));
+    QVERIFY(run.out.contains(QStringLiteral("Nothing was written: --apply writes these bands.")));
+}
+
+void TestCli::autoEqAsksBetweenPositions()
+{
+    const Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH2") << QStringLiteral("--positions")
+                               << QStringLiteral("3") << QStringLiteral("--json"),
+                        "\n\n");
+    QCOMPARE(run.code, 0);
+    QVERIFY(run.err.contains(QStringLiteral("Move the microphone to position 2 of 3, then press Enter.")));
+    QVERIFY(run.err.contains(QStringLiteral("Move the microphone to position 3 of 3, then press Enter.")));
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value(QStringLiteral("positions")).toInt(), 3);
+    // With --yes nobody is asked.
+    const Run yes = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH2") << QStringLiteral("--positions")
+                               << QStringLiteral("2") << QStringLiteral("--yes"));
+    QCOMPARE(yes.code, 0);
+    QVERIFY(!yes.err.contains(QStringLiteral("Move the microphone")));
+}
+
+void TestCli::autoEqRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nine positions") << QStringList{"--positions", "9"} << 2 << "autoeq: --positions is 1 to 8";
+    QTest::newRow("boost beyond the processor") << QStringList{"--max-boost", "13"} << 2 << "autoeq: --max-boost is 0 to 12 dB";
+    QTest::newRow("points are response's") << QStringList{"--points", "20"} << 2 << "--points and --sum apply to response only";
+    QTest::newRow("empty range") << QStringList{"--from", "3000", "--to", "3000"} << 2 << "the range 3000 to 3000 Hz is empty";
+    QTest::newRow("no such target") << QStringList{"--target", "nowhere.txt"} << 1 << "nowhere.txt: cannot be read";
+    QTest::newRow("a target without rows") << QStringList{"--target", "empty.txt"} << 5 << "empty.txt holds no lines of frequency and dB.";
+    QTest::newRow("processor silent") << QStringList{"--demo-fault", "silent"} << 6 << "The sweep";
+}
+
+void TestCli::autoEqRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QFile empty(m_dir->filePath(QStringLiteral("empty.txt")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.write("* nothing but a comment\n");
+    empty.close();
+    VirtualProcessor before(Inputs, Outputs);
+    QVERIFY(demostate::load(before, m_state));
+    const Run run = cli(demo() << QStringLiteral("autoeq") << QStringLiteral("CH3") << args);
+    QCOMPARE(run.code, code);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VirtualProcessor p(Inputs, Outputs);
+    QVERIFY(demostate::load(p, m_state));
+    QCOMPARE(bandBytes(p.config(), 2), bandBytes(before.config(), 2));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -30,12 +30,15 @@ struct ModelRig {
     std::unique_ptr<DataManager> data;
 
     // With plugged set, the processor is connected before the model is built; call
-    // waitLoaded() before editing.
-    ModelRig(int inputs, int outputs, bool plugged)
+    // waitLoaded() before editing. With inLoader set it waits in its firmware loader, as an
+    // upgrade cut short leaves it.
+    ModelRig(int inputs, int outputs, bool plugged, bool inLoader = false)
         : backend(inputs, outputs)
     {
         setHidBackend(&backend);
         backend.setLatency(std::chrono::microseconds(0));
+        if (inLoader)
+            backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
         if (plugged)
             backend.plug();
         device = std::make_unique<DSPDevice>(inputs, outputs);

@@ -420,8 +420,8 @@ void TestEqConfig::sixOutputModelShowsSixSwitches()
     const QStringList six{"CH1", "CH2", "CH3", "CH4", "CH5", "CH6"};
     shownSwitches.sort();
     shownBypass.sort();
-    // The display switches: the six channels, and the sum under them.
-    QCOMPARE(shownSwitches, six + QStringList{"SUM"});
+    // The display switches: the six channels, and the sum and the measurements under them.
+    QCOMPARE(shownSwitches, six + QStringList({"MEAS", "SUM"}));
     QCOMPARE(shownBypass, six);
 
     // The master switch asks for all twelve; only six reach the processor.

@@ -727,13 +727,14 @@ void TestDataManager::offlineEditsChangeTheImageOnly()
     QCOMPARE(band(0, 32).order, 4.0f);
     QCOMPARE(DSPDevice::pendingCommands(), 0);
     // Nothing was kept for later either: plugged in again, the processor hears the
-    // configuration load first and nothing else.
+    // connection's loader probe and the configuration load, and nothing else.
     m_rig->backend.plug();
     QVERIFY(m_rig->waitLoaded());
     const QList<RecordedReport> heard = m_rig->backend.recorder().reports();
     QVERIFY(!heard.isEmpty());
     for (const RecordedReport& report : heard)
-        QCOMPARE(report.command, quint32(CmdReadConfig));
+        QVERIFY(report.command == CmdReadConfig || report.command == CmdUpgradeReady);
+    QVERIFY(m_rig->backend.recorder().count(CmdReadConfig) > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDataManager)

@@ -406,13 +406,15 @@ void TestFirmwareUpgrade::fullUpgradeReconnectsAndReadsAgain()
     QVERIFY(m_rig->device->upgradeStarted());
     QVERIFY(!m_rig->device->isUpgrading());
 
-    // Once the upgrade has ended, the configuration is read again on request.
+    // Once the upgrade has ended, the configuration is read again on request. The reconnection
+    // checks the processor first and may start a load of its own meanwhile: either way a read
+    // must reach the processor after the request and end in a load.
     QVERIFY(m_rig->drain());
     QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
     const int readsBefore = m_rig->backend.recorder().count(CmdReadConfig);
+    QSignalSpy loaded(m_rig->device.get(), &DSPDevice::dspParaLoaded);
     m_rig->data->reloadParams();
-    QVERIFY(m_rig->device->transfer()->isOutstanding(CmdReadConfig));
-    QVERIFY(waitUntil([&] { return !m_rig->device->transfer()->isOutstanding(CmdReadConfig); }, ModelRig::WaitMs));
+    QVERIFY(loaded.count() > 0 || loaded.wait(ModelRig::WaitMs));
     QVERIFY(m_rig->backend.recorder().count(CmdReadConfig) > readsBefore);
 }
 

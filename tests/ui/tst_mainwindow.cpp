@@ -2,6 +2,7 @@
 #include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
+#include "common/ReactingDeviceUi.h"
 #include "eq/EQDisplayPanel.h"
 #include "model/ConfigManger.h"
 #include "ui/AboutDialog.h"
@@ -22,14 +23,18 @@
 #include "widgets/MsgBoxDeviceUi.h"
 #include "vproc/DemoMode.h"
 
+#include <QFile>
 #include <QCryptographicHash>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -79,7 +84,9 @@ struct WindowRig
     MainPanel* panel = nullptr;
     std::unique_ptr<MainWindow> window;
 
-    WindowRig(int chosenType, quint32 identity)
+    // With beforeWindow, the test's own step runs once the facade exists and before the
+    // window is built (a processor plugged in at start-up, say).
+    WindowRig(int chosenType, quint32 identity, const std::function<void(ModelRig&)>& beforeWindow = {})
     {
         devices.setDevType(chosenType);
         setDeviceUi(MsgBoxDeviceUi::instance());
@@ -90,6 +97,8 @@ struct WindowRig
             p.setModelCode(identity);
             p.setVersion(0x00010203);
         });
+        if (beforeWindow)
+            beforeWindow(*model);
         panel = new MainPanel;
         window = std::make_unique<MainWindow>(panel);
         QObject::connect(window.get(), &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
@@ -321,6 +330,108 @@ private slots:
 
         QVERIFY(responding.wait(WaitMs));
         QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+    }
+
+    // A processor waiting in its loader: the indicator names it, in amber and in the language
+    // on screen, every page is locked, the File menu offers the upgrade, and the question is
+    // asked at once; declined, File > Firmware Upgrade finishes it, and the window reads the
+    // configuration again.
+    void loaderIsShownAndFinished()
+    {
+        WindowRig rig(TypeMtq8c, Mtq8c);
+        ReactingDeviceUi ui;
+        QTemporaryDir files;
+        ui.fileReply = files.filePath(QStringLiteral("app.bin"));
+        QFile image(ui.fileReply);
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(5001, '\x3c')) == 5001);
+        image.close();
+        DSPDevice::setBackupRoot(files.filePath(QStringLiteral("backups")));
+        DSPDevice::setUpgradeTimeScale(0.01);
+        rig.model->backend.setReenumerationDelays(10, 30);
+        rig.model->backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
+        // The question is declined first.
+        ui.confirmReply = false;
+        QSignalSpy loader(rig.model->data.get(), &DataManager::loaderChanged);
+        rig.model->backend.plug();
+        QVERIFY(loader.wait(WaitMs));
+
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+        QVERIFY(rig.indicator()->isChecked());
+        QVERIFY(rig.indicator()->property("loader").toBool());   // amber in the style sheet
+        QVERIFY(!rig.window->isDeviceMatched());
+        QVERIFY(!rig.panel->isEnabled());
+        for (const char* page : {"Home", "Input", "RTA"})
+            QVERIFY(!button(rig.window.get(), QLatin1String(page))->isEnabled());
+
+        // Declined: the state stays, and the File menu offers the same way later.
+        QTRY_VERIFY_WITH_TIMEOUT(ui.count(RecordingDeviceUi::Call::Confirm) == 1, WaitMs);
+        const auto question = std::find_if(ui.calls.cbegin(), ui.calls.cend(), [](const RecordingDeviceUi::Call& c) {
+            return c.kind == RecordingDeviceUi::Call::Confirm;
+        });
+        QCOMPARE(question->text, QStringLiteral("The processor is waiting for new firmware: an earlier upgrade "
+                                                       "did not finish. Choose the firmware file and finish the upgrade now?"));
+        QVERIFY(rig.model->data->isInLoader());
+        const MenuView menu = rig.readFileMenu();
+        QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
+        QVERIFY(!menu.disabled.contains(QStringLiteral("Firmware Upgrade")));
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QString::fromUtf8("固件升级模式"));
+        QCoreApplication::removeTranslator(&chinese);
+        QTRY_COMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+
+        // File > Firmware Upgrade later: the file, then the image on, with no question asked.
+        ui.calls.clear();
+        QSignalSpy loaded(rig.model->device.get(), &DSPDevice::dspParaLoaded);
+        QVERIFY(rig.model->data->firmwareUpgrade());
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 0);
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::AskOpenFile), 1);
+        QVERIFY(ui.messages().contains(QStringLiteral("Upgrade success!")));
+        QCOMPARE(rig.model->backend.recorder().count(CmdEnterUpgrade), 0);
+        QVERIFY(loaded.count() > 0 || loaded.wait(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QVERIFY(rig.panel->isEnabled());
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+        QVERIFY(!rig.indicator()->property("loader").toBool());
+    }
+
+    // Started with the processor in its loader, recognised before the window exists: the
+    // window still locks, asks, and once the upgrade is finished reads the configuration.
+    void startUpInTheLoaderAsksAndFinishes()
+    {
+        QTemporaryDir files;
+        const QString firmware = files.filePath(QStringLiteral("app.bin"));
+        QFile image(firmware);
+        QVERIFY(image.open(QIODevice::WriteOnly) && image.write(QByteArray(5001, '\x5c')) == 5001);
+        image.close();
+        DSPDevice::setBackupRoot(files.filePath(QStringLiteral("backups")));
+        DSPDevice::setUpgradeTimeScale(0.01);
+        bool recognised = false;
+        WindowRig rig(TypeMtq8c, Mtq8c, [&recognised](ModelRig& model) {
+            model.backend.setReenumerationDelays(10, 30);
+            model.backend.withProcessor([](VirtualProcessor& p) { p.setMode(VirtualProcessor::Mode::Loader); });
+            model.backend.plug();
+            recognised = waitUntil([&model] { return model.data->isInLoader(); }, WaitMs);
+        });
+        // In place before the window's question, which waits for the event loop.
+        ReactingDeviceUi ui;
+        ui.fileReply = firmware;
+        QVERIFY(recognised);
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("FIRMWARE LOADER"));
+        QVERIFY(!rig.window->isDeviceMatched());
+        QVERIFY(!rig.panel->isEnabled());
+
+        // The question comes by itself; answered yes, the upgrade runs from the image on.
+        QSignalSpy loaded(rig.model->device.get(), &DSPDevice::dspParaLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(ui.messages().contains(QStringLiteral("Upgrade success!")), WaitMs);
+        QCOMPARE(ui.count(RecordingDeviceUi::Call::Confirm), 1);
+        QCOMPARE(rig.model->backend.recorder().count(CmdEnterUpgrade), 0);
+        QVERIFY(loaded.count() > 0 || loaded.wait(WaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.window->isDeviceMatched(), WaitMs);
+        QVERIFY(rig.panel->isEnabled());
+        QCOMPARE(rig.indicator()->text(), QStringLiteral("DEVICE CONNECTED"));
+        QCOMPARE(rig.model->image().bytes(), rig.model->backend.configBytes());
     }
 
     void sceneWrittenIntoTheImageWhileDisconnectedKeepsTheInterfaceOpen()

@@ -12,6 +12,7 @@
 #include "eq/EQDisplayPanel.h"
 #include "model/OutputChannel.h"
 #include "ui/measure/FreqSpectrumBox.h"
+#include "dsp/MeasurementPoints.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/FrequencyScanPanel.h"
 #include "ui/measure/RATInfoPage.h"
@@ -72,6 +73,7 @@ private slots:
     void silenceAfterLoudHalvesThenClears();
     void cursorReadout_data();
     void cursorReadout();
+    void barsAndPointsStandAtTheirFrequencies();
     void missingChannelsHaveBareBoxes();
     void chineseTexts();
     void pageBarButtonBuildsThePage();
@@ -216,12 +218,35 @@ void TestSweepPage::silenceAfterLoudHalvesThenClears()
     QVERIFY(!isBarColour(image.pixel(x, lower)));
 }
 
+void TestSweepPage::barsAndPointsStandAtTheirFrequencies()
+{
+    // Two widths: where a bar or a point stands follows its frequency on the axis, whatever the
+    // plot's size.
+    for (int width : {1000, 640}) {
+        FreqSpectrumBox box;
+        box.resize(width, 300);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (int i : {0, 30, 63}) {
+            QVERIFY(std::abs(box.bar(i).left() - box.xOf(measure::spectrumBandEdge(i))) <= 0.5);
+            const double centre = box.frequencyAt(box.bar(i).center().x() + 0.5);
+            QVERIFY2(std::abs(std::log2(centre / DataManager::micPointFrequency(i))) < 0.02,
+                     qPrintable(QStringLiteral("bar %1 at %2 Hz").arg(i).arg(centre)));
+        }
+        for (int j : {0, 93, 200, 399})
+            QVERIFY(std::abs(box.sweepX(j) - box.xOf(SweepCurve::frequency(j))) <= 0.5);
+        // 20 Hz, 100 Hz and 20 kHz fall where the axis labels them.
+        QCOMPARE(box.sweepX(0), int(std::lround(box.xOf(20.0))));
+        QCOMPARE(box.sweepX(399), box.plotRight());
+    }
+}
+
 void TestSweepPage::cursorReadout_data()
 {
     QTest::addColumn<int>("bar");
     QTest::addColumn<QString>("readout");
     // The readout's minus is the plain ASCII hyphen-minus of a formatted number.
-    QTest::newRow("first bar") << 0 << QStringLiteral("11.6HZ   -35.50dB");
+    QTest::newRow("first bar") << 0 << QStringLiteral("21.1HZ   -35.50dB");
     QTest::newRow("last bar") << 63 << QStringLiteral("18.9KHZ   -35.50dB");
 }
 

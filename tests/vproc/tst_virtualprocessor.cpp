@@ -488,10 +488,60 @@ private slots:
         QCOMPARE(answer.marker, wire::UpgradeMarker);
         QCOMPARE(answer.size, 37u);
 
+        // The finish names the sum the image must have.
+        summary.checksum = sum;
         const VirtualProcessor::Result finish = p.handle(outputRecord(CmdUpgradeFinish, summary).constData(), 65);
         QCOMPARE(finish.replies.size(), 1);
         QCOMPARE(finish.transition, VirtualProcessor::Transition::LeaveLoader);
         QVERIFY(p.upgradeFinished());
+    }
+
+    // The loader starts the new firmware only for an image received whole whose sum is the one
+    // announced; any other finish is answered and leaves it waiting, ready for the rest.
+    void onlyAVerifiedFinishLeavesTheLoader()
+    {
+        p.setMode(VirtualProcessor::Mode::Loader);
+        UCharBuffer image(64, 0);
+        for (int i = 0; i < 64; ++i)
+            image[i] = static_cast<unsigned char>(i + 1);
+        const auto sendChunk = [&](quint32 offset) {
+            wire::UpgradeChunk chunk{};
+            chunk.header = {offset, 8};
+            std::memcpy(chunk.data, image.constData() + offset * 4, 32);
+            chunk.totalWords = 16;
+            ask(outputRecord(CmdUpgradeData, chunk));
+        };
+        wire::UpgradeSummary summary{};
+        summary.size = 64;
+        for (int w = 0; w < 16; ++w)
+            summary.checksum += wire::wordAt(image.constData(), 64, w * 4);
+
+        // Every finish is answered; the transition tells whether the processor restarts.
+        const auto finish = [&](const wire::UpgradeSummary& s) {
+            const VirtualProcessor::Result result = p.handle(outputRecord(CmdUpgradeFinish, s).constData(), 65);
+            return result.replies.size() == 1 ? result.transition : VirtualProcessor::Transition(-1);
+        };
+        sendChunk(0);   // the second half never arrives
+        QCOMPARE(finish(summary), VirtualProcessor::Transition::None);
+        QCOMPARE(p.mode(), VirtualProcessor::Mode::Loader);
+        QVERIFY(!p.isRestarting());
+        QCOMPARE(commandOf(ask(outputReport(CmdUpgradeReady))), quint32(CmdUpgradeReady));
+
+        sendChunk(8);
+        wire::UpgradeSummary wrong = summary;
+        wrong.checksum += 1;
+        QCOMPARE(finish(wrong), VirtualProcessor::Transition::None);
+        QVERIFY(!p.upgradeFinished());
+
+        QCOMPARE(finish(summary), VirtualProcessor::Transition::LeaveLoader);
+        QVERIFY(p.upgradeFinished());
+        // Off the bus it comes up as itself: a loader no more.
+        QVERIFY(p.isRestarting());
+        QCOMPARE(p.modeOnNextStart(), VirtualProcessor::Mode::Processor);
+        p.completeRestart();
+        QCOMPARE(p.mode(), VirtualProcessor::Mode::Processor);
+        QVERIFY(send(outputReport(CmdUpgradeReady)).isEmpty());
+        QVERIFY(!send(chunkRequest(CmdReadConfig, 0)).isEmpty());
     }
 
     void oversizedImageIsCapped()

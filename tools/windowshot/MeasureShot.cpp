@@ -12,7 +12,11 @@
 #include "ui/measure/FreqSpectrumBox.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/FrequencyScanPanel.h"
+#include "ui/measure/EqFitBox.h"
 #include "ui/measure/RATInfoPage.h"
+#include "eq/WaveSwitchBox.h"
+#include "eq/WaveSwitchButton.h"
+#include "widgets/Dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,6 +85,43 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
                 std::exit(2);
             }
             QTimer::singleShot(300, [path] { pictureAndEnd(path); });
+        });
+        return;
+    }
+    if (moment.startsWith(QLatin1String("eq"))) {
+        // Sweeps the box's channel, opens its EQ panel and fits ("eq"), then applies and
+        // measures again ("eq-again"); "eq-home" shows the fit on the home page's display
+        // with MEAS on.
+        QTimer::singleShot(1500, window, [window, moment, box, path] {
+            DataManager* dm = DataManager::instance();
+            const int chn = box - 1;
+            if (!dm || !dm->outputChannel(chn) || !dm->startFreqSweep(chn)) {
+                QTextStream(stderr) << "no sweep of channel " << box << '\n';
+                std::exit(2);
+            }
+            auto* content = new EqFitBox(chn, {chn});
+            auto* dialog = new Dialog(content, content->title(), window);
+            dialog->show();
+            content->fit();
+            if (moment == QLatin1String("eq-again")) {
+                content->apply();
+                content->measureAgain();
+            }
+            if (moment == QLatin1String("eq-home")) {
+                const autoeq::Result fit = content->fitted();
+                content->apply();
+                dialog->hide();
+                dm->setSelectedChannel(dm->outputChannel(chn));
+                dm->setEqChannels({dm->outputChannel(chn)});
+                dm->setFitPreview(chn, fit);
+                const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
+                if (QAbstractButton* home = pages ? pages->button(pages::Home) : nullptr)
+                    home->click();
+                if (auto* switches = window->findChild<WaveSwitchBox*>())
+                    switches->measurementButton()->click();
+            }
+            // After the sweep's closing notice has gone.
+            QTimer::singleShot(1600, [path] { pictureAndEnd(path); });
         });
         return;
     }

@@ -74,7 +74,7 @@ void UpgradeShotUi::closeMsg()
 
 bool UpgradeShotUi::confirm(const QString& question)
 {
-    if (m_step == QLatin1String("question"))
+    if (m_step == QLatin1String("question") || m_step == QLatin1String("loader"))
         QTimer::singleShot(800, [this] { finish(0); });
     else
         QTimer::singleShot(800, [] {

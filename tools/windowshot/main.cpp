@@ -19,6 +19,8 @@
 // and pictures one step of it: question (the confirmation), backup (where the backup went),
 // waiting (the loader's ready wait), sending (the image on its way, about a third sent) or
 // done (the closing message). The upgrade is not finished; the program ends with the picture.
+// --upgrade loader starts the virtual processor in its firmware loader, as an upgrade cut short
+// leaves it, and pictures the window as it recognises it: the indicator and its question.
 //
 // --rta MOMENT opens the measurement page from the page bar and pictures it: live (the
 // microphone's bars after a few readings, the cursor on a bar), sweep (a sweep of scan box
@@ -26,6 +28,8 @@
 //   ... build/window_shot --type 3 --lang 0 --rta sweep --box 5 --shot sweep.png
 // --rta imported --measurement FILE reads a measurement file into scan box --box's channel as
 // File > "Import Measurement…" does; --calibration FILE applies a microphone calibration first.
+// --rta eq sweeps --box's channel and pictures its EQ panel after Fit; eq-again after Apply and
+// Measure again; eq-home the home page's display with MEAS on, the fit's target and prediction.
 //
 // --speaker-test STEP pictures the speaker test after a test: panel (the panel on its own),
 // apply (with the Apply delays question below it), page (the window on the measurement page)
@@ -107,7 +111,7 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("map"), QStringLiteral("Picture the source selector and a speaker map.")});
     parser.addOption({QStringLiteral("roles"), QStringLiteral("Role codes to apply, channel by channel."), QStringLiteral("list")});
     parser.addOption({QStringLiteral("select"), QStringLiteral("Channel to select (1-based)."), QStringLiteral("n"), QStringLiteral("0")});
-    parser.addOption({QStringLiteral("rta"), QStringLiteral("Picture the measurement page: live, sweep or swept."),
+    parser.addOption({QStringLiteral("rta"), QStringLiteral("Picture the measurement page: live, sweep, swept, imported, eq, eq-again or eq-home."),
                       QStringLiteral("moment")});
     parser.addOption({QStringLiteral("box"), QStringLiteral("Scan box whose Start is pressed (1-based)."),
                       QStringLiteral("n"), QStringLiteral("3")});
@@ -146,6 +150,9 @@ int main(int argc, char* argv[])
     }
     // The virtual processor stands in, whatever is on the bus.
     qputenv("TUVO_DEMO", "1");
+    const bool loader = parser.value(QStringLiteral("upgrade")) == QLatin1String("loader");
+    if (loader)
+        qputenv("TUVO_DEMO_LOADER", "1");
 
     new SysManager(&app);
     if (SelectDevPanel* panel = SelectDevPanel::instance()) {
@@ -160,6 +167,14 @@ int main(int argc, char* argv[])
         return 1;
     if (parser.isSet(QStringLiteral("max"))) {
         window->setMaximised(true);
+    }
+    QTemporaryDir files;
+    std::unique_ptr<UpgradeShotUi> upgradeUi;
+    if (loader) {
+        // The window asks on its own once it has recognised the loader.
+        upgradeUi = std::make_unique<UpgradeShotUi>(QStringLiteral("loader"), QString(), parser.value(QStringLiteral("shot")));
+        setDeviceUi(upgradeUi.get());
+        return app.exec();
     }
     QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
     if (loaded.isEmpty() && !loaded.wait(20000))
@@ -185,8 +200,6 @@ int main(int argc, char* argv[])
         return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
     }
-    QTemporaryDir files;
-    std::unique_ptr<UpgradeShotUi> upgradeUi;
     if (parser.isSet(QStringLiteral("upgrade"))) {
         QFile image(files.filePath(QStringLiteral("tuvo-app-2.1.0.bin")));
         if (!image.open(QIODevice::WriteOnly) || image.write(QByteArray(256 * 1024, '\x5a')) != 256 * 1024)

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 FreqSpectrumBox::FreqSpectrumBox(QWidget* parent)
     : SpectrumWidget(parent)
@@ -115,20 +116,16 @@ void FreqSpectrumBox::resizeContents()
 void FreqSpectrumBox::resizeEvent(QResizeEvent* event)
 {
     SpectrumWidget::resizeEvent(event);
-    const int left = plotLeft();
     const int top = plotTop();
-    const int span = plotRight() - left + 1;
-    // Each bar starts where its share of the width starts, so the bars end at the right edge
-    // however the width divides.
+    // Every bar and every sweep point stands where its frequency falls on the labelled axis;
+    // the plot's lowest octave, below 20 Hz, stays empty.
     for (int i = 0; i < BarCount; ++i) {
-        const int x = left + i * span / BarCount;
-        const int next = left + (i + 1) * span / BarCount;
-        m_bars[i] = QRect(x, top, next - x - 1, plotBottom() - top + 1);
+        const int x = int(std::lround(xOf(measure::spectrumBandEdge(i))));
+        const int next = int(std::lround(xOf(measure::spectrumBandEdge(i + 1))));
+        m_bars[i] = QRect(x, top, std::max(next - x - 1, 1), plotBottom() - top + 1);
     }
-    // Bars and sweep points are spread evenly; only the labelled grid is logarithmic.
-    const double step = span / double(SweepCurve::PointCount);
     for (int j = 0; j < SweepCurve::PointCount; ++j)
-        m_sweepX[j] = int(left + j * step + step / 2.0);
+        m_sweepX[j] = int(std::lround(xOf(SweepCurve::frequency(j))));
     updateCaption();
 }
 
@@ -251,10 +248,8 @@ void FreqSpectrumBox::updateReadout()
         m_controlBox->setReadout(QString());
         return;
     }
-    const QRect& bar = m_bars.at(m_cursorBar);
-    const double centre = bar.x() + bar.width() / 2.0;
     m_controlBox->setReadout(QStringLiteral("%1   %2dB")
-                                 .arg(frequencyText(frequencyAt(centre), 1))
+                                 .arg(frequencyText(DataManager::micPointFrequency(m_cursorBar), 1))
                                  .arg(QString::number(m_averaged.at(m_cursorBar) - 100.0, 'f', 2)));
 }
 

@@ -16,6 +16,10 @@ FrequencyScanBox::FrequencyScanBox(QWidget* parent)
     m_start->setObjectName(QStringLiteral("StartButton"));
     m_start->setFocusPolicy(Qt::NoFocus);
     connect(m_start, &QPushButton::clicked, this, &FrequencyScanBox::startClicked);
+    m_eq = new QPushButton(this);
+    m_eq->setObjectName(QStringLiteral("EqButton"));
+    m_eq->setFocusPolicy(Qt::NoFocus);
+    connect(m_eq, &QPushButton::clicked, this, &FrequencyScanBox::eqClicked);
     retranslate();
     resizeContents();
 }
@@ -28,7 +32,7 @@ void FrequencyScanBox::setChannel(OutputChannel* channel)
 
 void FrequencyScanBox::resizeContents()
 {
-    setFixedWidth(UiScale::w(90));
+    setFixedWidth(UiScale::w(130));
     const QFont font = UiScale::font(13, true);
     setFont(font);
     fitButtonFont();
@@ -41,9 +45,12 @@ void FrequencyScanBox::resizeEvent(QResizeEvent* event)
     const int rowHeight = height() - UiScale::h(4);
     const int gap = UiScale::w(6);
     m_labelRect = QRect(UiScale::w(3), top, UiScale::w(25), rowHeight);
-    m_buttonRect = QRect(m_labelRect.right() + 1 + gap, top, width() - UiScale::w(51), rowHeight);
-    m_dotRect = QRect(m_buttonRect.right() + 1 + gap, top, UiScale::w(8), rowHeight);
+    const int eqWidth = UiScale::w(36);
+    m_buttonRect = QRect(m_labelRect.right() + 1 + gap, top, width() - UiScale::w(51) - eqWidth - UiScale::w(4), rowHeight);
+    const QRect eqRect(m_buttonRect.right() + 1 + UiScale::w(4), top, eqWidth, rowHeight);
+    m_dotRect = QRect(eqRect.right() + 1 + gap, top, UiScale::w(8), rowHeight);
     m_start->setGeometry(m_buttonRect);
+    m_eq->setGeometry(eqRect);
     fitButtonFont();
 }
 
@@ -56,6 +63,7 @@ void FrequencyScanBox::fitButtonFont()
     while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(m_start->text()) > room)
         font.setPixelSize(font.pixelSize() - 1);
     m_start->setFont(font);
+    m_eq->setFont(UiScale::font(12, true));
 }
 
 void FrequencyScanBox::paintEvent(QPaintEvent* event)
@@ -84,5 +92,7 @@ void FrequencyScanBox::changeEvent(QEvent* event)
 void FrequencyScanBox::retranslate()
 {
     m_start->setText(tr("Start"));
+    m_eq->setText(tr("EQ"));
+    m_eq->setToolTip(tr("Equalise this channel from its measurement"));
     fitButtonFont();
 }

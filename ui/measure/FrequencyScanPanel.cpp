@@ -2,6 +2,7 @@
 
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
+#include "ui/measure/EqFitBox.h"
 #include "ui/measure/FreqSpectrumBox.h"
 #include "ui/measure/FrequencyScanBox.h"
 #include "ui/measure/WaveControlBox.h"
@@ -11,6 +12,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QPointer>
+
+#include <algorithm>
 
 FrequencyScanPanel::FrequencyScanPanel(QWidget* parent)
     : QFrame(parent)
@@ -22,6 +25,7 @@ FrequencyScanPanel::FrequencyScanPanel(QWidget* parent)
         for (int i = 0; i < channels.size() && i < m_scanBoxes.size(); ++i) {
             m_scanBoxes[i]->setChannel(channels.at(i));
             connect(m_scanBoxes[i], &FrequencyScanBox::startClicked, this, &FrequencyScanPanel::startScan);
+            connect(m_scanBoxes[i], &FrequencyScanBox::eqClicked, this, &FrequencyScanPanel::openEqFit);
         }
     }
     m_pSpectrumBox->setControlBox(m_pWaveCtrlBox);
@@ -96,6 +100,25 @@ void FrequencyScanPanel::startScan()
     dm->startFreqSweep(channel->index());
     if (self)
         m_scanning = false;
+}
+
+void FrequencyScanPanel::openEqFit()
+{
+    auto* box = qobject_cast<FrequencyScanBox*>(sender());
+    const OutputChannel* channel = box ? box->channel() : nullptr;
+    const DataManager* dm = DataManager::instance();
+    if (!channel || !dm || m_scanning)
+        return;
+    // The channels linked with this one for editing may take the same bands.
+    QVector<int> linked;
+    for (const OutputChannel* c : dm->eqChannels()) {
+        if (c)
+            linked << c->index();
+    }
+    std::sort(linked.begin(), linked.end());
+    if (!linked.contains(channel->index()))
+        linked = {channel->index()};
+    EqFitBox::open(channel->index(), linked);
 }
 
 void FrequencyScanPanel::showImported(int chn)

@@ -28,6 +28,8 @@ public:
 
 public slots:
     void startScan();
+    // Opens the equalisation from the measurement for the sender's channel.
+    void openEqFit();
     // A measurement read from a file into a channel: the sweep view shows it.
     void showImported(int chn);
     void resizeContents();

@@ -38,6 +38,14 @@
         <source>The acoustic sum of the channels shown: each with its gain, mute, delay and phase</source>
         <translation>所显示通道的声学叠加：各通道计入其增益、静音、延时和相位</translation>
     </message>
+    <message>
+        <source>MEAS</source>
+        <translation>测量</translation>
+    </message>
+    <message>
+        <source>The measurements of the channels shown, dotted, their mean over the pass band at 0 dB</source>
+        <translation>所显示通道的测量结果（点线），其通带内的平均值置于 0 dB</translation>
+    </message>
 </context>
 <context>
     <name>EQdBRule</name>

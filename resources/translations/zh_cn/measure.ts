@@ -7,6 +7,14 @@
         <source>Start</source>
         <translation>开始</translation>
     </message>
+    <message>
+        <source>EQ</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>Equalise this channel from its measurement</source>
+        <translation>按测量结果均衡该通道</translation>
+    </message>
 </context>
 <context>
     <name>FreqSpectrumBox</name>

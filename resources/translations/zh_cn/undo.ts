@@ -123,6 +123,10 @@
         <source>%1 delays and phases from the speaker test</source>
         <translation>%1 扬声器测试的延时和相位</translation>
     </message>
+    <message>
+        <source>%1 equaliser fitted to the measurement</source>
+        <translation>%1 按测量拟合的均衡</translation>
+    </message>
 </context>
 <context>
     <name>UndoButtons</name>
