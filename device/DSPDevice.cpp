@@ -311,6 +311,18 @@ void DSPDevice::doStalled(bool responding)
     m_transfer->stallWatch()->reset();
 }
 
+void DSPDevice::checkWhenStopped()
+{
+    if (!LongOperation::isStopping()) {
+        checkConnectedProcessor();
+        return;
+    }
+    QTimer::singleShot(scaledPause(StoppedReloadMs), this, [this] {
+        if (isConnected())
+            checkWhenStopped();
+    });
+}
+
 void DSPDevice::reloadWhenStopped()
 {
     // Once the stopped operation has unwound the engine takes requests again.

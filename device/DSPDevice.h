@@ -243,6 +243,8 @@ private:
     // After a cancelled operation that may have changed the processor's live parameters: reads
     // them again once the operation has unwound.
     void reloadWhenStopped();
+    // Checks the connected processor as on a connection, once a stopped operation has unwound.
+    void checkWhenStopped();
     // Sends a scene command for a valid position and waits; false for others.
     bool sceneCommand(CmdCode code, int pos);
     // After the current scene was deleted: the position that takes its place, or -1.

@@ -408,6 +408,7 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
     else if (!allDone)
         deviceUi().showResult(tr("Upgrade failed, please re-plug the USB, and then try again!"));
 
+    const bool timedOut = m_upgradeTimedOut;
     m_upgrading = false;
     emit upgradingChanged(false);
     m_upgradeTimedOut = false;
@@ -417,9 +418,11 @@ bool DSPDevice::endUpgrade(const UpgradeRun& run, bool allDone)
     if (!self)
         return false;
     // A step that failed leaves the processor wherever it got to, most likely in its loader:
-    // it is looked at again as on a connection. One that finished restarts and connects anew.
-    if (!allDone && isConnected())
-        checkConnectedProcessor();
+    // it is looked at again as on a connection, once a stopped upgrade has unwound (nothing
+    // goes out before). One that finished restarts and connects anew; one that went silent is
+    // looked at when it comes back, so its result stays alone on the screen.
+    if (!allDone && isConnected() && !timedOut)
+        checkWhenStopped();
     return upgraded;
 }
 
