@@ -46,6 +46,7 @@ private slots:
     void positionsArePowerAveraged();
     void fittedBandsGoOutAsOneUndoStep();
     void measurementIsDrawnAroundZero();
+    void anImportedCurveIsTheMeasurement();
     void panelFitsAppliesAndMeasuresAgain();
     void panelWithoutMeasurementOffersOnlyASweep();
 
@@ -180,6 +181,34 @@ void TestEqFit::measurementIsDrawnAroundZero()
     }
     QVERIFY(n > 100);
     QVERIFY(std::abs(sum / n) < 1e-9);
+}
+
+void TestEqFit::anImportedCurveIsTheMeasurement()
+{
+    DataManager& dm = *m_rig->data;
+    QVERIFY(dm.startFreqSweep(Chn));
+    // A file's curve covering 100 Hz to 10 kHz only: it replaces the sweep as one position,
+    // named after the file, and only its points are drawn.
+    SweepCurve file;
+    for (int j = 0; j < SweepCurve::PointCount; ++j) {
+        const double f = SweepCurve::frequency(j);
+        if (f >= 100.0 && f <= 10000.0) {
+            file.points[j] = -30.0 + 5.0 * std::sin(j / 20.0);
+            ++file.received;
+        }
+    }
+    file.shown = SweepCurve::PointCount;
+    QSignalSpy changed(&dm, &DataManager::measurementChanged);
+    dm.setImportedSweep(Chn, file, QStringLiteral("front.frd"));
+    QCOMPARE(changed.count(), 1);
+    const ChannelMeasurement m = dm.measurement(Chn);
+    QCOMPARE(m.positions.size(), 1);
+    QCOMPARE(m.source, QStringLiteral("front.frd"));
+    QCOMPARE(int(m.points().hz.size()), file.received);
+    QCOMPARE(dm.measurementCurve(Chn).size(), file.received);
+    EqFitBox box(Chn, {Chn});
+    QCOMPARE(box.measurementLabel()->text(), QStringLiteral("Measurement read from front.frd."));
+    QVERIFY(box.fitButton()->isEnabled());
 }
 
 void TestEqFit::panelFitsAppliesAndMeasuresAgain()
