@@ -11,6 +11,7 @@
 #include "vproc/DemoState.h"
 #include "vproc/VirtualProcessor.h"
 #include "vproc/VirtualRoom.h"
+#include "common/FirmwareFile.h"
 #include "common/FormatFiles.h"
 #include "common/Poppler.h"
 
@@ -70,26 +71,6 @@ QList<Sent> withCommand(const QList<Sent>& sent, quint32 command)
         if (s.command == command)
             out.append(s);
     return out;
-}
-
-// 5001 bytes: 1250 whole words and one byte over.
-QByteArray firmware()
-{
-    QByteArray bytes(5001, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(i * 7 + 3);
-    return bytes;
-}
-
-quint32 wordSum(const QByteArray& bytes)
-{
-    quint32 sum = 0;
-    for (int at = 0; at + 4 <= bytes.size(); at += 4) {
-        quint32 w = 0;
-        std::memcpy(&w, bytes.constData() + at, 4);
-        sum += w;
-    }
-    return sum;
 }
 
 // The MTQ-7B the demo plays unless told otherwise.

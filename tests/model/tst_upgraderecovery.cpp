@@ -1,3 +1,4 @@
+#include "common/FirmwareFile.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
@@ -18,26 +19,6 @@ const QString FinishQuestion = QStringLiteral("The processor is waiting for new 
 const QString RebootQuestion = QStringLiteral("Device will reboot and enter upgrade process! Do you want continue ?");
 const QString Failed = QStringLiteral("Upgrade failed, please re-plug the USB, and then try again!");
 const QString TimedOut = QStringLiteral("Upgrade timeout, please re-plug the USB, and then try again!");
-
-// 5001 bytes: 1250 whole words and one byte over, which goes out padded.
-QByteArray firmware()
-{
-    QByteArray bytes(5001, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(i * 7 + 3);
-    return bytes;
-}
-
-// The loader's sum, worked out here: whole little-endian words only.
-quint32 wordSum(const QByteArray& bytes)
-{
-    quint32 sum = 0;
-    for (int at = 0; at + 4 <= bytes.size(); at += 4) {
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-        sum += quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-    }
-    return sum;
-}
 
 using Fault = std::function<void(ModelRig&, ReactingDeviceUi&)>;
 
