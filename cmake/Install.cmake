@@ -5,6 +5,7 @@
 #   share/metainfo/io.tuvo.Tuvo.metainfo.xml          the software-centre description
 #   share/icons/hicolor/<n>x<n>/apps/io.tuvo.Tuvo.png the icon in every theme size
 #   share/tuvo/translations/lang_*.qm                 the catalogues (also built into the program)
+#   share/man/man1/tuvo-cli.1                         the command-line tool's manual page
 #   lib/udev/rules.d/70-tuvo.rules                    seat access to the processor's hidraw node
 include(GNUInstallDirs)
 
@@ -16,6 +17,7 @@ install(FILES packaging/linux/io.tuvo.Tuvo.metainfo.xml
 install(DIRECTORY resources/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
   FILES_MATCHING PATTERN "*.png")
+install(FILES ${TUVO_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TUVO_QM_FILES)
   install(FILES ${TUVO_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/tuvo/translations)
 endif()

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-dev ccache
   desktop-file-utils appstream
   poppler-utils
+  lowdown  # makes the tuvo-cli man page from docs/tuvo-cli.md at build time
 )
 
 missing=()

@@ -20,6 +20,7 @@ set(expected
   share/metainfo/io.tuvo.Tuvo.metainfo.xml
   share/tuvo/translations/lang_en_us.qm
   share/tuvo/translations/lang_zh_cn.qm
+  share/man/man1/tuvo-cli.1
   lib/udev/rules.d/70-tuvo.rules)
 foreach(size 16 24 32 48 64 128 256 512)
   list(APPEND expected share/icons/hicolor/${size}x${size}/apps/io.tuvo.Tuvo.png)
@@ -51,6 +52,23 @@ file(READ ${prefix}/lib/udev/rules.d/70-tuvo.rules rules)
 string(FIND "${rules}" "ATTRS{idVendor}==\"2018\", ATTRS{idProduct}==\"0101\", TAG+=\"uaccess\"" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the udev rule does not grant the processor to the seat")
+endif()
+
+# "man tuvo-cli" finds a page for section 1 with the tool's synopsis; whatis and apropos read its
+# NAME line when man-db's parser is there.
+file(READ ${prefix}/share/man/man1/tuvo-cli.1 page)
+if(NOT page MATCHES "\n\\.TH \"TUVO-CLI\" \"1\"" OR NOT page MATCHES "\ntuvo-cli \\[options\\] backup DIR\n")
+  message(FATAL_ERROR "share/man/man1/tuvo-cli.1 is not the tool's man page")
+endif()
+find_program(LEXGROG lexgrog)
+if(LEXGROG)
+  execute_process(COMMAND ${LEXGROG} ${prefix}/share/man/man1/tuvo-cli.1
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "\"tuvo-cli - ")
+    message(FATAL_ERROR "lexgrog cannot read the man page's NAME line:\n${out}${err}")
+  endif()
+else()
+  message(STATUS "lexgrog not found; the man page's NAME line not checked")
 endif()
 
 find_program(DESKTOP_VALIDATE desktop-file-validate)
