@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <iterator>
+
 namespace {
 
 SelectDevPanel* g_selectDevPanel = nullptr;
@@ -18,6 +20,7 @@ SelectDevPanel* g_selectDevPanel = nullptr;
 // and fourth pictures are not in model-type order).
 constexpr int kPositionLeft[] = {38, 282, 525, 770};
 constexpr int kPictureWidth = 209; // right edges 247, 491, 734, 979 inclusive
+static_assert(std::size(kPositionLeft) == ModelPanelPlaces, "a picture for each place the model table offers");
 
 } // namespace
 
@@ -65,7 +68,7 @@ SelectDevPanel::SelectDevPanel()
     QFont labelFont;
     labelFont.setFamily(QStringLiteral("simhei"));
     labelFont.setPixelSize(25);
-    for (int position = 0; position < int(std::size(kPositionLeft)); ++position) {
+    for (int position = 0; position < ModelPanelPlaces; ++position) {
         const ProcessorModel* model = processorModelAtPosition(position);
         auto* label = new QLabel(model ? QString::fromLatin1(model->name) : QString(), this);
         label->setAlignment(Qt::AlignCenter);

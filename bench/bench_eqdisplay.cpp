@@ -76,7 +76,7 @@ double threadCpuUs()
 
 // Microseconds per call of once(); prepare() runs before each call, outside the clock.
 template <typename Prepare, typename Fn>
-Figures measure(Prepare&& prepare, Fn&& once)
+Figures timed(Prepare&& prepare, Fn&& once)
 {
     std::vector<double> us;
     std::vector<double> cpu;
@@ -99,15 +99,15 @@ Figures measure(Prepare&& prepare, Fn&& once)
 }
 
 template <typename Fn>
-Figures measure(Fn&& once)
+Figures timed(Fn&& once)
 {
-    return measure([](int) {}, once);
+    return timed([](int) {}, once);
 }
 
 // The same repaint drawn both ways, round by round in turn, so that both meet the same machine:
 // prepare(r), then the exact and the classic repaint, which goes first alternating.
 template <typename Prepare>
-std::pair<Figures, Figures> measurePair(EQDisplayPanel& panel, QImage& image, Prepare&& prepare)
+std::pair<Figures, Figures> timedPair(EQDisplayPanel& panel, QImage& image, Prepare&& prepare)
 {
     std::vector<double> us[2], cpu[2];
     QElapsedTimer t;
@@ -215,11 +215,11 @@ int main(int argc, char** argv)
             {"still", [](int) {}},
         };
         for (const Case& c : cases) {
-            const auto [exact, classic] = measurePair(panel, image, c.prepare);
+            const auto [exact, classic] = timedPair(panel, image, c.prepare);
             std::printf("%6.0f %-6s %7.0f/%6.0f cpu %6.0f %7.0f/%6.0f cpu %6.0f %7.2f\n", ratio, c.name, exact.median,
                         exact.p90, exact.cpu, classic.median, classic.p90, classic.cpu, exact.cpu / classic.cpu);
         }
-        const Figures fill = measure([&] { image.fill(Qt::white); });
+        const Figures fill = timed([&] { image.fill(Qt::white); });
         std::printf("%6.0f %-6s %7.1f/%6.1f cpu %6.1f  (baseline: one fill of the image)\n", ratio, "fill",
                     fill.median, fill.p90, fill.cpu);
         panel.setExact(true);

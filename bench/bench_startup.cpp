@@ -156,7 +156,7 @@ double median(QList<double> values)
 }
 
 // One fresh process per run; its figures by name.
-QHash<QString, double> measure(const QString& mode)
+QHash<QString, double> runFresh(const QString& mode)
 {
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -187,10 +187,10 @@ int main(int argc, char* argv[])
     QList<double> bare, bareRss, panel, mainWindow, rss, built;
     for (int i = 0; i < runs; ++i) {
         // Alternating, so a busy moment of the machine falls on both.
-        const QHash<QString, double> empty = measure(QStringLiteral("--bare"));
+        const QHash<QString, double> empty = runFresh(QStringLiteral("--bare"));
         bare << empty.value(QStringLiteral("panel"), -1);
         bareRss << empty.value(QStringLiteral("rss"), -1);
-        const QHash<QString, double> tool = measure(QStringLiteral("--run"));
+        const QHash<QString, double> tool = runFresh(QStringLiteral("--run"));
         panel << tool.value(QStringLiteral("panel"), -1);
         mainWindow << tool.value(QStringLiteral("main"), -1);
         built << tool.value(QStringLiteral("built"), -1);

@@ -8,6 +8,7 @@
 #include "cli/Terminal.h"
 #include "dsp/AutoEq.h"
 #include "model/DataManager.h"
+#include "model/FitText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,19 +18,11 @@
 
 namespace {
 
+// Frequencies in the same words as the window's, with a point for the decimals whatever the
+// system's locale.
 QString hzText(double hz)
 {
-    return hz >= 1000.0 ? QStringLiteral("%1 kHz").arg(hz / 1000.0, 0, 'f', 1) : QStringLiteral("%1 Hz").arg(hz, 0, 'f', 0);
-}
-
-QString verdict(const autoeq::Residual& r)
-{
-    if (r.within())
-        return QStringLiteral("within ±1.5 dB");
-    QStringList where;
-    for (const auto& [from, to] : r.outside)
-        where << (hzText(from) == hzText(to) ? hzText(from) : hzText(from) + QStringLiteral("–") + hzText(to));
-    return QStringLiteral("not within ±1.5 dB at %1").arg(where.join(QStringLiteral(", ")));
+    return fittext::hzText(hz, QLocale::c());
 }
 
 QString residualLine(const QString& what, const autoeq::Residual& r)
@@ -38,7 +31,7 @@ QString residualLine(const QString& what, const autoeq::Residual& r)
         .arg(what)
         .arg(r.rmsDb, 0, 'f', 2)
         .arg(r.maxDb, 0, 'f', 2)
-        .arg(hzText(r.maxAtHz), verdict(r));
+        .arg(hzText(r.maxAtHz), fittext::plainVerdict(r));
 }
 
 QJsonObject residualJson(const autoeq::Residual& r)

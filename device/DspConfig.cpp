@@ -1,5 +1,7 @@
 #include "device/DspConfig.h"
 
+#include "dsp/BandCentres.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -8,10 +10,7 @@
 
 namespace {
 
-constexpr int Iso31[layout::EqBandCount] = {
-    20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000,
-};
+static_assert(response::EqBandCount == layout::EqBandCount, "one band centre per EQ band of the image");
 
 // Roles of CH1..CH8 in a new image; later channels start as "NOTUSED".
 constexpr int DefaultRoles[8] = {3, 4, 1, 2, 19, 20, 0, 0};
@@ -53,7 +52,7 @@ DspConfig DspConfig::makeDefault(int inputCount, int outputCount)
     for (int c = 0; c < cfg.m_outputs; ++c) {
         layout::ChannelConfig& ch = b.channels[c];
         for (int k = 0; k < layout::EqBandCount; ++k)
-            ch.bands[k] = {1.0f, float(Iso31[k]), 0.0f, EqDefaultQ, 0.0f};
+            ch.bands[k] = {1.0f, float(response::BandCentresHz[size_t(k)]), 0.0f, EqDefaultQ, 0.0f};
         ch.bands[layout::HighPassBand] = {0.0f, 20.0f, 0.0f, float(ButterworthQ), 0.0f};
         ch.bands[layout::LowPassBand] = {0.0f, 20000.0f, 0.0f, float(ButterworthQ), 0.0f};
 
@@ -559,5 +558,5 @@ QString DspConfig::crossoverTypeName(int type)
 
 int DspConfig::isoFrequency(int band)
 {
-    return isEqBand(band) ? Iso31[band] : 0;
+    return response::bandCentreHz(band);
 }

@@ -51,6 +51,15 @@ constexpr bool uniqueIdentities()
     return true;
 }
 
+constexpr bool offeredOnThePanel()
+{
+    for (const ProcessorModel& m : kModels) {
+        if (m.panelPosition < -1 || m.panelPosition >= ModelPanelPlaces)
+            return false;
+    }
+    return true;
+}
+
 constexpr bool selectableModelsComplete()
 {
     for (int i = 0; i < kModelCount; ++i) {
@@ -74,6 +83,7 @@ constexpr bool selectableModelsComplete()
 }
 
 static_assert(uniqueIdentities(), "model types, identity codes and picture positions must be unique");
+static_assert(offeredOnThePanel(), "a model's picture position must be one of the ModelPanelPlaces, or -1");
 static_assert(selectableModelsComplete(), "a selectable model needs its counts, slopes and texts in range");
 
 constexpr const char* FamilyName = "LUMO";

@@ -18,6 +18,10 @@ constexpr quint8 EvenSlopes = 0xAA;       // 12, 24, 36, 48 dB/oct
 constexpr quint8 AllFamilies = 0x07;
 constexpr quint8 ButterworthOnly = 0x01;
 
+// The pictures on the model choice at start-up, left to right: its background has room for
+// this many, and a model offered at a position beyond them could never be chosen.
+constexpr int ModelPanelPlaces = 4;
+
 // Every fact the tool knows of one processor model; nothing elsewhere keys on a model type or
 // a channel count. Models the user can choose at start-up carry a model type and their channel
 // counts; the others are only named in the version text.
@@ -27,7 +31,7 @@ struct ProcessorModel {
     int type;                // the model type chosen at start-up, -1 when it cannot be chosen
     int inputs;
     int outputs;
-    int panelPosition;       // its picture on the model choice (0-based), -1 when not offered
+    int panelPosition;       // its picture on the model choice (0 .. ModelPanelPlaces - 1), -1 when not offered
     quint8 slopes;           // crossover slopes it offers
     quint8 families;         // crossover families it offers
     int subwooferOutputs;    // how many of the last outputs can be switched to a subwoofer

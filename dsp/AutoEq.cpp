@@ -1,7 +1,7 @@
 #include "dsp/AutoEq.h"
 
+#include "dsp/BandCentres.h"
 #include "dsp/BandSolver.h"
-
 #include "dsp/ExactResponse.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/Limits.h"
@@ -17,24 +17,21 @@ namespace {
 
 using namespace bandsolver;
 
-// The standard third-octave centres the processor's bands start at.
-constexpr std::array<int, BandCount> Iso31 = {20,   25,   31,   40,   50,   63,    80,    100,   125,   160,  200,
-                                              250,  315,  400,  500,  630,  800,   1000,  1250,  1600,  2000, 2500,
-                                              3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+using response::BandCentresHz;
 
 constexpr double DipDepthDb = 6.0;           // deeper than this below its surroundings ...
 constexpr double DipWidthOct = 1.0 / 3.0;    // ... and narrower than this is a cancellation
 constexpr double DipEdgeDb = 3.0;            // a dip's width is measured this far down
 const double DipMargin = std::exp2(1.0 / 24.0);     // a dip is left alone this far either side
 constexpr double SmallestGainDb = 0.1;       // a band that does less is left unused
-constexpr double DoneDb = 0.3;
+constexpr double DoneDb = 0.3;               // nothing left larger than this: stop adding bands
 // The fit needs no more points than this per octave once the measurement is smoothed.
 constexpr double FitPointsPerOctave = 20.0;
 
 double msSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}               // nothing left larger than this: stop adding bands
+}
 
 // The target as this channel should meet it: shaped by its own crossovers, which the
 // equaliser leaves alone rather than fight their slopes.
@@ -236,7 +233,7 @@ Bands slotted(std::vector<Band> fitted, const response::Elements& current)
         const response::Element& e = current[size_t(s)];
         const bool usable = e.frequency >= dsp::FreqMin && e.frequency <= dsp::FreqMax && std::isfinite(e.q)
             && e.q >= dsp::QMin && e.q <= dsp::QMax;
-        out[size_t(s)] = usable ? Band{e.frequency, 0.0, e.q} : Band{Iso31[size_t(s)], 0.0, 1.41};
+        out[size_t(s)] = usable ? Band{e.frequency, 0.0, e.q} : Band{BandCentresHz[size_t(s)], 0.0, 1.41};
     }
     const int k = int(fitted.size());
     if (k == 0)
@@ -249,7 +246,7 @@ Bands slotted(std::vector<Band> fitted, const response::Elements& current)
         at(0, s) = 0.0;
     for (int i = 1; i <= k; ++i) {
         for (int s = i; s <= BandCount; ++s) {
-            const double d = std::abs(std::log2(double(fitted[size_t(i - 1)].hz) / Iso31[size_t(s - 1)]));
+            const double d = std::abs(std::log2(double(fitted[size_t(i - 1)].hz) / BandCentresHz[size_t(s - 1)]));
             at(i, s) = std::min(at(i, s - 1), at(i - 1, s - 1) + d);
         }
     }

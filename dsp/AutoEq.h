@@ -26,15 +26,16 @@ struct Measurement {
     std::vector<double> db;
 };
 
-struct Settings {
-    double fromHz = 20.0;      // the correction range
-    double toHz = 20000.0;
-    double maxBoostDb = 6.0;   // no band, and no frequency of the whole equaliser, boosts more
-    double smoothing = 6.0;    // 1/N octave applied to the measurement before fitting; 0 none
-    bool graphic = false;      // bands keep their frequencies and Qs; only the gains change
-};
 constexpr double DefaultMaxBoostDb = 6.0;
 constexpr double DefaultSmoothing = 6.0;
+
+struct Settings {
+    double fromHz = 20.0;                   // the correction range
+    double toHz = 20000.0;
+    double maxBoostDb = DefaultMaxBoostDb;  // no band, and no frequency of the whole equaliser, boosts more
+    double smoothing = DefaultSmoothing;    // 1/N octave applied to the measurement before fitting; 0 none
+    bool graphic = false;                   // bands keep their frequencies and Qs; only the gains change
+};
 
 // The correction range by default: the channel's pass band between its crossovers (a filter
 // switched off leaves that end open), within 20 Hz .. 20 kHz.
@@ -58,6 +59,8 @@ struct Residual {
     std::vector<std::pair<double, double>> outside;
     bool within() const { return outside.empty(); }
 };
+// How far either way from the target a deviation may go and still count as met; the verdict
+// the window and tuvo-cli give names it.
 constexpr double ToleranceDb = 1.5;
 
 struct Result {

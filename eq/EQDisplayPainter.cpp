@@ -49,12 +49,9 @@ const QVector<int>& EQDisplayPainter::labelFrequencies()
     return labels;
 }
 
-const QVector<int>& EQDisplayPainter::tickFrequencies()
+const std::array<int, response::EqBandCount>& EQDisplayPainter::tickFrequencies()
 {
-    static const QVector<int> ticks = {20,   25,   31,   40,   50,   63,    80,    100,   125,   160,  200,
-                                       250,  315,  400,  500,  630,  800,   1000,  1250,  1600,  2000, 2500,
-                                       3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-    return ticks;
+    return response::BandCentresHz;
 }
 
 EQDisplayPainter::EQDisplayPainter(QPainter* painter, const response::Geometry& g, const eqdisplay::Ratios& r,

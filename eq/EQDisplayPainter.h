@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BandCentres.h"
 #include "dsp/ExactResponse.h"
 #include "eq/DisplayCurves.h"
 #include "eq/EQDisplayMarkers.h"
@@ -14,6 +15,7 @@
 #include <QSize>
 #include <QVector>
 
+#include <array>
 #include <vector>
 
 class QPainter;
@@ -65,9 +67,10 @@ public:
         DisplayCurves m_curves;
     };
 
-    // Label frequencies carry a number under their tick; the others only a short tick.
+    // Label frequencies carry a number under their tick; the others only a short tick. The
+    // ticks stand at the band centres.
     static const QVector<int>& labelFrequencies();
-    static const QVector<int>& tickFrequencies();
+    static const std::array<int, response::EqBandCount>& tickFrequencies();
 
     EQDisplayPainter(QPainter* painter, const response::Geometry& g, const eqdisplay::Ratios& r,
                      const QFont& font, const QSize& size, Cache* cache);

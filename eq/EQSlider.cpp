@@ -1,5 +1,6 @@
 #include "eq/EQSlider.h"
 
+#include "dsp/BandCentres.h"
 #include "model/DataManager.h"
 #include "widgets/DoubleSpinBox.h"
 #include "widgets/ResourceImage.h"
@@ -10,13 +11,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include <array>
-
 namespace {
-
-constexpr std::array<int, 31> kThirdOctaves = {
-    20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 DoubleSpinBox* makeField(QWidget* parent, double minimum, double maximum, double step, int decimals)
 {
@@ -33,7 +28,7 @@ DoubleSpinBox* makeField(QWidget* parent, double minimum, double maximum, double
 
 int EQSlider::initialFrequency(int band)
 {
-    return band >= 0 && band < int(kThirdOctaves.size()) ? kThirdOctaves[band] : 0;
+    return response::bandCentreHz(band);
 }
 
 EQSlider::EQSlider(int band, QWidget* parent)

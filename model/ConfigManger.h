@@ -6,8 +6,9 @@
 #include <QSettings>
 
 // The user's lasting choices (interface language, EQ editing mode, response curves, delay units,
-// tweeter protection) in the per-user settings store, written through at once so that a crash loses nothing; and the scene
-// actions of the File menu: the default scene and scene files.
+// microphone calibration, tweeter protection) in the per-user settings store, written through
+// at once so that a crash loses nothing; and the scene actions of the File menu: the default
+// scene and scene files.
 class ConfigManger : public QObject
 {
     Q_OBJECT
@@ -39,12 +40,12 @@ public:
     bool delayAsDistance(const QString& panel) const;
     void setDelayAsDistance(const QString& panel, bool distance);
 
-    // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
-    // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
-    // The microphone calibration file's path; empty for none.
+    // "Measure/Calibration": the microphone calibration file's path; empty for none.
     QString calibrationSetting() const;
     void setCalibrationSetting(const QString& path);
 
+    // "Protection/TweeterFloorHz": the lowest high-pass a tweeter may run at without a
+    // question; 0 for no protection, 1000 when absent. Both also hand it to the facade.
     int tweeterFloorSetting();
     void setTweeterFloorSetting(int hz);
 

@@ -3,6 +3,7 @@
 #include "device/DspConfig.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cmath>
 
@@ -28,6 +29,14 @@ QString firmwareText(quint32 version)
 QString channelName(int chn)
 {
     return QStringLiteral("CH%1").arg(chn + 1);
+}
+
+QString channelList(const QList<int>& channels)
+{
+    QStringList names;
+    for (int c : channels)
+        names << channelName(c);
+    return names.join(QLatin1Char('+'));
 }
 
 QString sourceName(int source)

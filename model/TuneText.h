@@ -12,6 +12,9 @@ namespace tunetext {
 QString firmwareText(quint32 version);
 // "CH3" for channel index 2.
 QString channelName(int chn);
+// "CH2+CH4" for channel indices 1 and 3, in the order given: the channels a write or an edit
+// reaches.
+QString channelList(const QList<int>& channels);
 // "HIGH-IN", "LOW-IN", "BT", "SPDIF", "DSD"; empty for another code. Not translated: the
 // source buttons carry these names in every language.
 QString sourceName(int source);

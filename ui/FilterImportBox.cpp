@@ -1,6 +1,7 @@
 #include "ui/FilterImportBox.h"
 
 #include "model/FilterFiles.h"
+#include "model/TuneText.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
 
@@ -13,14 +14,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-QString channelList(const QVector<int>& channels)
-{
-    QStringList names;
-    for (int c : channels)
-        names << QStringLiteral("CH%1").arg(c + 1);
-    return names.join(QLatin1Char('+'));
-}
 
 QColor kindColour(filterlist::LineKind kind)
 {
@@ -220,8 +213,8 @@ void FilterImportBox::retranslate()
     m_lines->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_lines->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_lines->setColumnWidth(2, UiScale::w(300));
-    m_target->setText(tr("Into %1").arg(channelList({m_selected})));
-    m_linked->setText(tr("All linked channels (%1)").arg(channelList(m_linkedChannels)));
+    m_target->setText(tr("Into %1").arg(tunetext::channelName(m_selected)));
+    m_linked->setText(tr("All linked channels (%1)").arg(tunetext::channelList(m_linkedChannels)));
     if (m_list.preamp)
         m_preamp->setText(tr("Preamp %1 dB as an output gain change").arg(QString::number(*m_list.preamp, 'f', 1)));
     static const char* const families[] = {QT_TR_NOOP("Butterworth"), QT_TR_NOOP("Bessel"), QT_TR_NOOP("Linkwitz-Riley")};

@@ -144,45 +144,12 @@ void TitleBar::doBtnClicked()
     }
 }
 
-bool TitleBar::isWired(FileAction action)
-{
-    // The one place that turns a File-menu entry on: the change that gives an operation its
-    // work sets its flag here.
-    switch (action) {
-    case FileAction::FirmwareUpgrade:
-    case FileAction::FactoryReset:
-    case FileAction::LoadDefaultScene:
-    case FileAction::SaveAsDefaultScene:
-    case FileAction::DeleteDefaultScene:
-    case FileAction::ImportScene:
-    case FileAction::ExportScene:
-    case FileAction::ImportAllScenes:
-    case FileAction::ExportAllScenes:
-    case FileAction::SpeakerProtection:
-    case FileAction::OpenTuneFile:
-    case FileAction::SaveTuneFile:
-    case FileAction::SaveTuneFileAs:
-    case FileAction::CloseTuneFile:
-    case FileAction::CompareTuneFile:
-    case FileAction::TuneReport:
-    case FileAction::ImportFilters:
-    case FileAction::ExportFilters:
-    case FileAction::ImportMeasurement:
-    case FileAction::ExportMeasurement:
-    case FileAction::MicCalibration:
-        return true;
-    }
-    return false;
-}
-
 void TitleBar::showFileMenu()
 {
     using Slot = void (TitleBar::*)();
     QHash<QAction*, Slot> handlers;
-    // An entry whose operation is not wired yet is shown greyed out.
-    const auto addEntry = [&handlers](QMenu& menu, const QString& text, FileAction action, Slot slot) {
+    const auto addEntry = [&handlers](QMenu& menu, const QString& text, Slot slot) {
         QAction* entry = menu.addAction(text);
-        entry->setEnabled(isWired(action));
         handlers.insert(entry, slot);
         return entry;
     };
@@ -215,44 +182,43 @@ void TitleBar::showFileMenu()
     classic->setChecked(curve == ConfigManger::ClassicCurve);
     handlers.insert(exact, &TitleBar::showExactCurves);
     handlers.insert(classic, &TitleBar::showClassicCurves);
-    addEntry(menu, tr("Speaker Protection…"), FileAction::SpeakerProtection, &TitleBar::speakerProtection);
+    addEntry(menu, tr("Speaker Protection…"), &TitleBar::speakerProtection);
     menu.addSeparator();
-    addEntry(menu, tr("Firmware Upgrade"), FileAction::FirmwareUpgrade, &TitleBar::firmwareUpgrade);
+    addEntry(menu, tr("Firmware Upgrade"), &TitleBar::firmwareUpgrade);
 
     if (!m_locked) {
-        addEntry(menu, tr("Factory Reset"), FileAction::FactoryReset, &TitleBar::factoryReset);
+        addEntry(menu, tr("Factory Reset"), &TitleBar::factoryReset);
         menu.addSeparator();
-        addEntry(menu, tr("Load Default Scene"), FileAction::LoadDefaultScene, &TitleBar::loadDefaultScene);
-        addEntry(menu, tr("Save As Default Scene"), FileAction::SaveAsDefaultScene, &TitleBar::saveAsDefaultScene);
-        QAction* del = addEntry(menu, tr("Delete Default Scene"), FileAction::DeleteDefaultScene,
-                                &TitleBar::delDefaultScene);
+        addEntry(menu, tr("Load Default Scene"), &TitleBar::loadDefaultScene);
+        addEntry(menu, tr("Save As Default Scene"), &TitleBar::saveAsDefaultScene);
+        QAction* del = addEntry(menu, tr("Delete Default Scene"), &TitleBar::delDefaultScene);
         // Offered only while at least two positions hold a scene.
         const QVector<bool> scenes = DataManager::instance() ? DataManager::instance()->sceneStates() : QVector<bool>();
-        del->setEnabled(del->isEnabled() && scenes.count(true) >= 2);
-        addEntry(menu, tr("Load Scene From File"), FileAction::ImportScene, &TitleBar::importScene);
-        addEntry(menu, tr("Save Scene To File"), FileAction::ExportScene, &TitleBar::exportScene);
+        del->setEnabled(scenes.count(true) >= 2);
+        addEntry(menu, tr("Load Scene From File"), &TitleBar::importScene);
+        addEntry(menu, tr("Save Scene To File"), &TitleBar::exportScene);
         menu.addSeparator();
-        addEntry(menu, tr("Load Whole Scene"), FileAction::ImportAllScenes, &TitleBar::importAllScene);
-        addEntry(menu, tr("Save Whole Scene"), FileAction::ExportAllScenes, &TitleBar::exportAllScene);
+        addEntry(menu, tr("Load Whole Scene"), &TitleBar::importAllScene);
+        addEntry(menu, tr("Save Whole Scene"), &TitleBar::exportAllScene);
         // A channel's equaliser as the filter lists of measuring programs.
         menu.addSeparator();
-        addEntry(menu, tr("Import Filters…"), FileAction::ImportFilters, &TitleBar::importFilters);
-        addEntry(menu, tr("Export Filters…"), FileAction::ExportFilters, &TitleBar::exportFilters);
+        addEntry(menu, tr("Import Filters…"), &TitleBar::importFilters);
+        addEntry(menu, tr("Export Filters…"), &TitleBar::exportFilters);
         // Measured curves in and out, and the microphone's correction.
-        addEntry(menu, tr("Import Measurement…"), FileAction::ImportMeasurement, &TitleBar::importMeasurement);
-        addEntry(menu, tr("Export Measurement…"), FileAction::ExportMeasurement, &TitleBar::exportMeasurement);
-        addEntry(menu, tr("Microphone Calibration…"), FileAction::MicCalibration, &TitleBar::micCalibration);
+        addEntry(menu, tr("Import Measurement…"), &TitleBar::importMeasurement);
+        addEntry(menu, tr("Export Measurement…"), &TitleBar::exportMeasurement);
+        addEntry(menu, tr("Microphone Calibration…"), &TitleBar::micCalibration);
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
-        addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
+        addEntry(menu, tr("Open Tune File…"), &TitleBar::openTuneFile);
         const TuneFileSession* session = TuneFileSession::instance();
         if (session && session->isOpen()) {
-            addEntry(menu, tr("Save Tune File"), FileAction::SaveTuneFile, &TitleBar::saveTuneFile);
-            addEntry(menu, tr("Save Tune File As…"), FileAction::SaveTuneFileAs, &TitleBar::saveTuneFileAs);
-            addEntry(menu, tr("Close Tune File"), FileAction::CloseTuneFile, &TitleBar::closeTuneFile);
+            addEntry(menu, tr("Save Tune File"), &TitleBar::saveTuneFile);
+            addEntry(menu, tr("Save Tune File As…"), &TitleBar::saveTuneFileAs);
+            addEntry(menu, tr("Close Tune File"), &TitleBar::closeTuneFile);
         }
-        addEntry(menu, tr("Compare With Tune File…"), FileAction::CompareTuneFile, &TitleBar::compareTuneFile);
-        addEntry(menu, tr("Tune Report (PDF)…"), FileAction::TuneReport, &TitleBar::tuneReport);
+        addEntry(menu, tr("Compare With Tune File…"), &TitleBar::compareTuneFile);
+        addEntry(menu, tr("Tune Report (PDF)…"), &TitleBar::tuneReport);
     }
 
     QAction* chosen = menu.exec(m_fileBtn->mapToGlobal(m_fileBtn->rect().bottomLeft() + QPoint(0, 2)));

@@ -18,16 +18,6 @@ class TitleBar : public QFrame
     Q_PROPERTY(int pageType READ currentPage NOTIFY currentPageChanged)
 
 public:
-    // The File menu's operations (the language choice aside).
-    enum class FileAction {
-        FirmwareUpgrade, FactoryReset, LoadDefaultScene, SaveAsDefaultScene, DeleteDefaultScene,
-        ImportScene, ExportScene, ImportAllScenes, ExportAllScenes, SpeakerProtection,
-        OpenTuneFile, SaveTuneFile, SaveTuneFileAs, CloseTuneFile, CompareTuneFile, TuneReport,
-        ImportFilters, ExportFilters, ImportMeasurement, ExportMeasurement, MicCalibration,
-    };
-    // Whether the operation does its work yet; its menu entry stays greyed out until it does.
-    static bool isWired(FileAction action);
-
     explicit TitleBar(QWidget* parent = nullptr);
 
     // The checked page button's id, or the home page when none is checked.

@@ -1,6 +1,7 @@
 #include "model/history/EditNames.h"
 
 #include "device/DspConfig.h"
+#include "model/TuneText.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -15,14 +16,6 @@ using Kind = EditField::Kind;
 QString translated(const char* text)
 {
     return QCoreApplication::translate("EditHistory", text);
-}
-
-QString channelList(const QVector<int>& channels)
-{
-    QStringList names;
-    for (int c : channels)
-        names << QStringLiteral("CH%1").arg(c + 1);
-    return names.join(QLatin1Char('+'));
 }
 
 // The mix input as the input page labels its row: the analogue input's number, or the
@@ -43,7 +36,7 @@ QString inputLabel(const ParamEdit& edit, const EditField& field)
 
 QString bandText(const EditField& f, const char* eqBand, const char* highPass, const char* lowPass)
 {
-    const QString channels = channelList(f.channels);
+    const QString channels = tunetext::channelList(f.channels);
     if (f.index == layout::HighPassBand)
         return translated(highPass).arg(channels);
     if (f.index == layout::LowPassBand)
@@ -53,7 +46,7 @@ QString bandText(const EditField& f, const char* eqBand, const char* highPass, c
 
 QString fieldName(const ParamEdit& edit, const EditField& f)
 {
-    const QString channels = channelList(f.channels);
+    const QString channels = tunetext::channelList(f.channels);
     switch (f.kind) {
     case Kind::BandGain:
         return bandText(f,
@@ -106,7 +99,7 @@ QString fieldName(const ParamEdit& edit, const EditField& f)
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 speaker role")).arg(channels);
     case Kind::CopySettings:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 settings from %2"))
-            .arg(channels, channelList({f.index}));
+            .arg(channels, tunetext::channelName(f.index));
     case Kind::ImportFilters:
         return translated(QT_TRANSLATE_NOOP("EditHistory", "%1 filters from a file")).arg(channels);
     case Kind::FittedEq:

@@ -1,4 +1,5 @@
 #include "dsp/AutoEq.h"
+#include "dsp/BandCentres.h"
 #include "dsp/ExactResponse.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/MeasurementPoints.h"
@@ -47,10 +48,8 @@ float familyCode(int t) { return float(t * 0.013 + 0.70710677); }
 response::Elements flatChannel()
 {
     response::Elements e{};
-    const int iso[31] = {20,   25,   31,   40,   50,   63,   80,   100,  125,   160,   200,   250,   315,   400,   500, 630,
-                         800,  1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
     for (int j = 0; j < response::EqBandCount; ++j)
-        e[size_t(j)] = {0.0, 4.32, iso[j], 1.0};
+        e[size_t(j)] = {0.0, 4.32, response::BandCentresHz[size_t(j)], 1.0};
     e[response::HighPass] = {0.0, familyCode(0), 20, 0.0};
     e[response::LowPass] = {0.0, familyCode(0), 20000, 0.0};
     return e;

@@ -4,6 +4,7 @@
 #include "eq/EQDisplayPanel.h"
 #include "eq/WaveSwitchBox.h"
 #include "eq/WaveSwitchButton.h"
+#include "dsp/BandCentres.h"
 #include "dsp/ExactResponse.h"
 #include "model/ChannelFilters.h"
 #include "model/ConfigManger.h"
@@ -54,10 +55,6 @@ constexpr int Width = 1120;
 constexpr int Height = 260;
 constexpr int LinkwitzFamily = 2;
 
-const int ThirdOctaves[31] = {20,   25,   31,   40,   50,   63,   80,    100,   125,   160,   200,
-                              250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,  2500,
-                              3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-
 bool near(QRgb pixel, const QColor& c, int tolerance)
 {
     return std::abs(qRed(pixel) - c.red()) <= tolerance && std::abs(qGreen(pixel) - c.green()) <= tolerance
@@ -100,7 +97,7 @@ void TestEqCurves::cleanup()
 void TestEqCurves::flatChannel(int chn)
 {
     for (int b = 0; b < 31; ++b)
-        m_rig->image().setBand(chn, b, 1.0f, float(ThirdOctaves[b]), 0.0f, 2.0f);
+        m_rig->image().setBand(chn, b, 1.0f, float(response::BandCentresHz[b]), 0.0f, 2.0f);
     setFilter(chn, 31, 20, 0, 0);
     setFilter(chn, 32, 20000, 0, 0);
 }
@@ -234,7 +231,7 @@ void TestEqCurves::sumOfACrossoverPair()
     const auto whiteAtZero = [&](const QImage& img, int first, int last) {
         int columns = 0;
         for (int k = first; k <= last; ++k) {
-            const int x = int((g.column(ThirdOctaves[k]) + g.column(ThirdOctaves[k + 1])) / 2);
+            const int x = int((g.column(response::BandCentresHz[k]) + g.column(response::BandCentresHz[k + 1])) / 2);
             columns += hasRowNear(rowsOf(img, x, Qt::white, 20), g.zeroRow, 3);
         }
         return columns;

@@ -1,4 +1,5 @@
 #include "common/ModelRig.h"
+#include "dsp/BandCentres.h"
 #include "eq/ChannelColor.h"
 #include "eq/EQDisplayPainter.h"
 #include "eq/EQDisplayPanel.h"
@@ -79,10 +80,6 @@ constexpr int Width = 1120;
 constexpr int Height = 260;
 const QColor Purple(109, 15, 242);
 
-const int ThirdOctaves[31] = {20,   25,   31,   40,   50,   63,   80,    100,   125,   160,   200,
-                              250,  315,  400,  500,  630,  800,  1000,  1250,  1600,  2000,  2500,
-                              3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
-
 bool near(QRgb pixel, const QColor& c, int tolerance = 12)
 {
     return std::abs(qRed(pixel) - c.red()) <= tolerance && std::abs(qGreen(pixel) - c.green()) <= tolerance
@@ -148,7 +145,7 @@ void TestEqDisplay::cleanup()
 void TestEqDisplay::plainChannel(int chn, float gain)
 {
     for (int b = 0; b < 31; ++b)
-        setBand(chn, b, ThirdOctaves[b], gain, 2.0f);
+        setBand(chn, b, response::BandCentresHz[b], gain, 2.0f);
     setFilter(chn, 31, 20, 0);
     setFilter(chn, 32, 20000, 0);
 }

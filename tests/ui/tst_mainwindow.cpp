@@ -164,43 +164,6 @@ const QStringList kFullMenu = {
     "Export Measurement…", "Microphone Calibration…",
     "Open Tune File…", "Compare With Tune File…", "Tune Report (PDF)…"};
 
-// The operation behind each File-menu entry after "Language" and "Curve".
-const QList<QPair<QString, TitleBar::FileAction>> kFileActions = {
-    {"Speaker Protection…", TitleBar::FileAction::SpeakerProtection},
-    {"Firmware Upgrade", TitleBar::FileAction::FirmwareUpgrade},
-    {"Factory Reset", TitleBar::FileAction::FactoryReset},
-    {"Load Default Scene", TitleBar::FileAction::LoadDefaultScene},
-    {"Save As Default Scene", TitleBar::FileAction::SaveAsDefaultScene},
-    {"Delete Default Scene", TitleBar::FileAction::DeleteDefaultScene},
-    {"Load Scene From File", TitleBar::FileAction::ImportScene},
-    {"Save Scene To File", TitleBar::FileAction::ExportScene},
-    {"Load Whole Scene", TitleBar::FileAction::ImportAllScenes},
-    {"Save Whole Scene", TitleBar::FileAction::ExportAllScenes},
-    {"Import Filters…", TitleBar::FileAction::ImportFilters},
-    {"Export Filters…", TitleBar::FileAction::ExportFilters},
-    {"Import Measurement…", TitleBar::FileAction::ImportMeasurement},
-    {"Export Measurement…", TitleBar::FileAction::ExportMeasurement},
-    {"Microphone Calibration…", TitleBar::FileAction::MicCalibration},
-    {"Open Tune File…", TitleBar::FileAction::OpenTuneFile},
-    {"Compare With Tune File…", TitleBar::FileAction::CompareTuneFile},
-    {"Tune Report (PDF)…", TitleBar::FileAction::TuneReport},
-};
-
-// The entries among `entries` that should be greyed out: those whose operation is not wired
-// yet, and "Delete Default Scene" unless deleting is allowed.
-QStringList expectedDisabled(const QStringList& entries, bool deleteAllowed)
-{
-    QStringList disabled;
-    for (const auto& [text, action] : kFileActions) {
-        if (!entries.contains(text))
-            continue;
-        const bool allowed = text != QLatin1String("Delete Default Scene") || deleteAllowed;
-        if (!TitleBar::isWired(action) || !allowed)
-            disabled << text;
-    }
-    return disabled;
-}
-
 } // namespace
 
 class TestMainWindow : public QObject
@@ -282,7 +245,7 @@ private slots:
         QCOMPARE(menu.entries, QStringList({"Language", "Curve", "Speaker Protection…", "Firmware Upgrade"}));
         QCOMPARE(menu.languages, QStringList({"English", QString::fromUtf8("中文")}));
         QCOMPARE(menu.curves, QStringList({"Exact", "Classic"}));
-        QCOMPARE(menu.disabled, expectedDisabled(menu.entries, false));
+        QCOMPARE(menu.disabled, QStringList());
     }
 
     void lockLastsUntilAMatchingLoad()
@@ -472,10 +435,8 @@ private slots:
 
         const MenuView menu = rig.readFileMenu();
         QCOMPARE(menu.entries, kFullMenu);
-        // Never offered with fewer than two scenes; with two, offered once the operation is wired.
-        if (!enabled)
-            QVERIFY(menu.disabled.contains("Delete Default Scene"));
-        QCOMPARE(menu.disabled, expectedDisabled(menu.entries, enabled));
+        // Never offered with fewer than two scenes; every other entry always is.
+        QCOMPARE(menu.disabled, enabled ? QStringList() : QStringList{"Delete Default Scene"});
     }
 
     void languageMenuChecksTheStoredLanguage_data()

@@ -2,6 +2,8 @@
 
 #include "eq/EQDisplayPanel.h"
 #include "model/DataManager.h"
+#include "model/FitText.h"
+#include "model/TuneText.h"
 #include "widgets/Dialog.h"
 #include "widgets/MsgBox.h"
 #include "widgets/UiScale.h"
@@ -28,21 +30,6 @@ enum TargetChoice { FlatTarget = 0, CarTarget = 1, FileTarget = 2 };
 // 1/N octave; 0 leaves the measurement as it is.
 constexpr int SmoothingChoices[] = {3, 6, 12, 0};
 constexpr qint64 MaxTargetBytes = 1024 * 1024;
-
-QString hzText(double hz)
-{
-    const QLocale locale;
-    return hz >= 1000.0 ? locale.toString(hz / 1000.0, 'f', 1) + QStringLiteral(" kHz")
-                        : locale.toString(hz, 'f', 0) + QStringLiteral(" Hz");
-}
-
-QString channelList(const QVector<int>& channels)
-{
-    QStringList names;
-    for (int c : channels)
-        names << QStringLiteral("CH%1").arg(c + 1);
-    return names.join(QLatin1Char('+'));
-}
 
 } // namespace
 
@@ -336,7 +323,7 @@ void EqFitBox::apply()
     if (!dm->applyFittedBands(channels, m_fit.bands))
         return;
     m_applied = true;
-    m_result->setText(fitText() + QStringLiteral("\n\n") + tr("Written to %1. Measure again to see how close it came.").arg(channelList(channels)));
+    m_result->setText(fitText() + QStringLiteral("\n\n") + tr("Written to %1. Measure again to see how close it came.").arg(tunetext::channelList(channels)));
     syncControls();
 }
 
@@ -371,20 +358,16 @@ QString EqFitBox::fitText() const
                       QLocale().toString(m_fit.before.rmsDb, 'f', 2));
     for (const autoeq::Dip& d : m_fit.dips)
         lines << tr("A cancellation at %1 (%2 dB deep) is left alone: boost cannot fill it.")
-                     .arg(hzText(d.hz), QLocale().toString(d.depthDb, 'f', 1));
+                     .arg(fittext::hzText(d.hz), QLocale().toString(d.depthDb, 'f', 1));
     return lines.join(QLatin1Char('\n'));
 }
 
 QString EqFitBox::verdictText(const autoeq::Residual& r) const
 {
     const QString figures = tr("Measured again: RMS %1 dB, largest %2 dB at %3.")
-                                .arg(QLocale().toString(r.rmsDb, 'f', 2), QLocale().toString(r.maxDb, 'f', 2), hzText(r.maxAtHz));
-    if (r.within())
-        return figures + QLatin1Char(' ') + tr("Within ±1.5 dB.");
-    QStringList where;
-    for (const auto& [from, to] : r.outside)
-        where << (hzText(from) == hzText(to) ? hzText(from) : hzText(from) + QStringLiteral(" – ") + hzText(to));
-    return figures + QLatin1Char(' ') + tr("Not within ±1.5 dB at %1.").arg(where.join(QStringLiteral(", ")));
+                                .arg(QLocale().toString(r.rmsDb, 'f', 2), QLocale().toString(r.maxDb, 'f', 2),
+                                     fittext::hzText(r.maxAtHz));
+    return figures + QLatin1Char(' ') + fittext::verdict(r);
 }
 
 void EqFitBox::showMeasurement()
@@ -444,7 +427,7 @@ void EqFitBox::retranslate()
     m_smoothing->setItemText(1, tr("1/6 octave"));
     m_smoothing->setItemText(2, tr("1/12 octave"));
     m_smoothing->setItemText(3, tr("None"));
-    m_linked->setText(tr("Apply to linked channels (%1)").arg(channelList(m_linkedChannels)));
+    m_linked->setText(tr("Apply to linked channels (%1)").arg(tunetext::channelList(m_linkedChannels)));
     m_fitBtn->setText(tr("Fit"));
     m_applyBtn->setText(tr("Apply"));
     m_againBtn->setText(tr("Measure again"));

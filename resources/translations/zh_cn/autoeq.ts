@@ -40,12 +40,12 @@
         <translation>再次测量：均方根 %1 dB，最大 %2 dB，位于 %3。</translation>
     </message>
     <message>
-        <source>Within ±1.5 dB.</source>
-        <translation>在 ±1.5 dB 以内。</translation>
+        <source>Within ±%1 dB.</source>
+        <translation>在 ±%1 dB 以内。</translation>
     </message>
     <message>
-        <source>Not within ±1.5 dB at %1.</source>
-        <translation>在 %1 处超出 ±1.5 dB。</translation>
+        <source>Not within ±%1 dB at %2.</source>
+        <translation>在 %2 处超出 ±%1 dB。</translation>
     </message>
     <message>
         <source>No measurement yet: Add position sweeps the channel.</source>
