@@ -140,7 +140,7 @@ void SysManager::init()
     if (!DSPDevice::instance())
         new DSPDevice(model->inputCount(), model->outputCount(), this);
     if (!MementoManager::instance())
-        new MementoManager(model->outputCount(), model->inputCount(), this);
+        new MementoManager(model->outputCount(), model->inputCount(), DSPDevice::instance(), this);
     // Offline tune files: they may ask for the window to be built for another model.
     TuneFileSession* tuneFiles = TuneFileSession::instance();
     if (!tuneFiles) {
@@ -151,6 +151,7 @@ void SysManager::init()
     if (!DataManager::instance()) {
         new DataManager(DSPDevice::instance(), this);
         DataManager::instance()->setModel(processorModel(model->devType()));
+        ConfigManger::instance()->attach(DataManager::instance());
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
         ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
         formatactions::restoreCalibration();              // and the microphone's correction

@@ -39,6 +39,11 @@ ConfigManger::~ConfigManger()
         g_configManger = nullptr;
 }
 
+void ConfigManger::attach(DataManager* dm)
+{
+    m_data = dm;
+}
+
 // A missing key and a value that is not a number both read as 0.
 int ConfigManger::readInt(const QString& key) const
 {
@@ -73,7 +78,7 @@ QString ConfigManger::catalogue(int language)
 int ConfigManger::eqTypeSetting()
 {
     const int eqType = readInt(kEqTypeKey);
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setEqType(eqType);
     return eqType;
 }
@@ -108,7 +113,7 @@ int ConfigManger::tweeterFloorSetting()
     bool ok = false;
     const int stored = m_settings.value(kTweeterFloorKey, tweeterguard::DefaultFloorHz).toInt(&ok);
     const int hz = ok && stored >= 0 ? stored : tweeterguard::DefaultFloorHz;
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setTweeterFloor(hz);
     return hz;
 }
@@ -116,7 +121,7 @@ int ConfigManger::tweeterFloorSetting()
 void ConfigManger::setTweeterFloorSetting(int hz)
 {
     m_settings.setValue(kTweeterFloorKey, qMax(0, hz));
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setTweeterFloor(qMax(0, hz));
     m_settings.sync();
 }
@@ -124,7 +129,7 @@ void ConfigManger::setTweeterFloorSetting(int hz)
 void ConfigManger::setEqTypeSetting(int eqType)
 {
     m_settings.setValue(kEqTypeKey, eqType);
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setEqType(eqType);
     m_settings.sync();
 }

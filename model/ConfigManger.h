@@ -3,7 +3,10 @@
 #include "device/SceneFile.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSettings>
+
+class DataManager;
 
 // The user's lasting choices (interface language, EQ editing mode, response curves, delay units,
 // tweeter protection) in the per-user settings store, written through at once so that a crash loses nothing; and the scene
@@ -18,6 +21,10 @@ public:
 
     explicit ConfigManger(QObject* parent = nullptr);
     ~ConfigManger() override;
+
+    // The parameter facade the EQ mode and the tweeter protection are handed to (see below);
+    // the shell attaches each facade it builds. None: the settings are only stored.
+    void attach(DataManager* dm);
 
     // "Start/Language": 0 English, 1 Chinese, anything else the untranslated texts. 0 when absent.
     int languageSetting() const;
@@ -84,4 +91,5 @@ private:
     int readInt(const QString& key) const;
 
     QSettings m_settings;
+    QPointer<DataManager> m_data;
 };

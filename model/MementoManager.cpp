@@ -2,15 +2,15 @@
 
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
-#include "model/DataManager.h"
 #include "model/Memento.h"
 
 namespace {
 MementoManager* g_mementoManager = nullptr;
 }
 
-MementoManager::MementoManager(int outputCount, int inputCount, QObject* parent)
+MementoManager::MementoManager(int outputCount, int inputCount, const DSPDevice* device, QObject* parent)
     : QObject(parent)
+    , m_device(device)
 {
     for (int c = 0; c < outputCount; ++c)
         m_mementos.append(new Memento(inputCount, this));
@@ -36,12 +36,8 @@ Memento* MementoManager::memento(int chn) const
 
 int MementoManager::currentSource() const
 {
-    // The facade is created after this manager; until then the image answers directly.
-    if (const DataManager* dm = DataManager::instance())
-        return dm->inputSource();
-    if (const DSPDevice* dev = DSPDevice::instance())
-        return dev->params().inputSource();
-    return 0;
+    // The image the facade reads the source from too.
+    return m_device ? m_device->params().inputSource() : 0;
 }
 
 float MementoManager::mixMemory(int chn, int input) const

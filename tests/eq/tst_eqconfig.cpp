@@ -73,6 +73,7 @@ void TestEqConfig::initTestCase()
     m_rig = std::make_unique<ModelRig>(4, 10, true);
     QVERIFY(m_rig->waitLoaded());
     m_config = std::make_unique<ConfigManger>();
+    m_config->attach(m_rig->data.get());
 }
 
 void TestEqConfig::init()
@@ -398,6 +399,7 @@ void TestEqConfig::sixOutputModelShowsSixSwitches()
     m_window.reset();
     m_rig.reset();
     m_rig = std::make_unique<ModelRig>(4, 6, true);
+    m_config->attach(m_rig->data.get());
     QVERIFY(m_rig->waitLoaded());
     QVERIFY(m_rig->reset());
     edit(0);

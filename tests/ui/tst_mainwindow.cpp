@@ -93,6 +93,7 @@ struct WindowRig
         model = std::make_unique<ModelRig>(devices.inputCount(), devices.outputCount(), false);
         // As the shell does once the facade exists: the pages ask it for the chosen model.
         model->data->setModel(processorModel(chosenType));
+        config.attach(model->data.get());
         model->backend.withProcessor([identity](VirtualProcessor& p) {
             p.setModelCode(identity);
             p.setVersion(0x00010203);

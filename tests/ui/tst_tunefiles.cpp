@@ -98,7 +98,7 @@ struct OfflineRig {
         devices.setDevType(type);
         device = std::make_unique<DSPDevice>(devices.inputCount(), devices.outputCount());
         device->setLoadDelay(0);
-        mementos = std::make_unique<MementoManager>(devices.outputCount(), devices.inputCount());
+        mementos = std::make_unique<MementoManager>(devices.outputCount(), devices.inputCount(), device.get());
         data = std::make_unique<DataManager>(device.get());
         data->setModel(processorModel(type));
         history = std::make_unique<EditHistory>(data.get());
