@@ -15,6 +15,7 @@
 #include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/PageModel.h"
 #include "vproc/DemoMode.h"
 #include "widgets/KeyControler.h"
 #include "widgets/MsgBoxDeviceUi.h"
@@ -154,8 +155,9 @@ void SysManager::init()
         ConfigManger::instance()->attach(DataManager::instance());
         ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
         ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
-        formatactions::restoreCalibration();              // and the microphone's correction
+        formatactions::restoreCalibration(*DataManager::instance(), *ConfigManger::instance()); // and the microphone's correction
         tuneFiles->attach(DataManager::instance());
+        DialogSceneUi::instance()->attach(DataManager::instance());
     }
     // Undo and redo of the edits; a model chosen (again) starts with none.
     if (!EditHistory::instance())
@@ -164,7 +166,9 @@ void SysManager::init()
     // The main window, built once around its content.
     MainPanel* panel = MainPanel::instance();
     if (!panel) {
-        auto* window = new MainWindow;
+        auto* window = new MainWindow(
+            PageModel{*DataManager::instance(), *ConfigManger::instance(), *MementoManager::instance()},
+            *EditHistory::instance());
         panel = window->content();
         panel->doCurrentPageChanged(window->pageType());
         connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);

@@ -1,5 +1,6 @@
 #include "ui/DialogSceneUi.h"
 
+#include "model/DataManager.h"
 #include "ui/SceneFileSelctor.h"
 #include "ui/SceneSelector.h"
 #include "widgets/Dialog.h"
@@ -19,9 +20,19 @@ DialogSceneUi* DialogSceneUi::instance()
     return &ui;
 }
 
+DialogSceneUi::DialogSceneUi(DataManager* dm)
+    : m_dm(dm)
+{
+}
+
+void DialogSceneUi::attach(DataManager* dm)
+{
+    m_dm = dm;
+}
+
 int DialogSceneUi::choosePosition(const QString& title, PositionMode mode)
 {
-    auto* selector = new SceneSelector(mode);
+    auto* selector = new SceneSelector(mode, m_dm ? m_dm->sceneStates() : QVector<bool>());
     Dialog dialog(selector, title);
     return dialog.run() == 0 ? selector->position() : -1;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ui/PageModel.h"
+
 #include <QFrame>
 #include <QPoint>
 #include <QSize>
 
+class EditHistory;
 class MainPanel;
 class WndTitleBar;
 
@@ -16,9 +19,10 @@ class MainWindow : public QFrame
     Q_PROPERTY(int pageType READ pageType NOTIFY currentPageChanged)
 
 public:
-    // Without a content given, the window builds its main panel inside itself, which is the
-    // quick way: a panel built elsewhere and moved in has all its widgets styled twice.
-    explicit MainWindow(MainPanel* content = nullptr, QWidget* parent = nullptr);
+    // The pages show and edit the model, the title bar and the keys undo and redo through the
+    // history. Without a content given, the window builds its main panel inside itself, which
+    // is the quick way: a panel built elsewhere and moved in has all its widgets styled twice.
+    MainWindow(const PageModel& model, EditHistory& history, MainPanel* content = nullptr, QWidget* parent = nullptr);
 
     // Unlocks (true) or locks the main panel, the page buttons and the File menu's entries.
     void setDeviceMatched(bool matched);
@@ -52,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DataManager& m_dm;
     MainPanel* m_content = nullptr;
     WndTitleBar* m_titleBar = nullptr;
     bool m_matched = true;

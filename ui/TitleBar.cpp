@@ -24,8 +24,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-TitleBar::TitleBar(QWidget* parent)
+TitleBar::TitleBar(const PageModel& model, EditHistory& history, QWidget* parent)
     : QFrame(parent)
+    , m_model(model)
 {
     m_fileBtn = new QPushButton(this);
     m_helpBtn = new QPushButton(this);
@@ -37,7 +38,7 @@ TitleBar::TitleBar(QWidget* parent)
     m_demoMark = new QLabel(this);
     m_demoMark->setObjectName(QStringLiteral("DemoMark"));
     m_demoMark->setAlignment(Qt::AlignCenter);
-    m_undoButtons = new UndoButtons(this);
+    m_undoButtons = new UndoButtons(history, this);
 
     m_deviceState->setObjectName(QStringLiteral("DeviceState"));
     m_deviceState->setCheckable(true);
@@ -87,11 +88,9 @@ TitleBar::TitleBar(QWidget* parent)
     connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_pageGroup, &QButtonGroup::idClicked, this, &TitleBar::doBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
-        connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
-        connect(dm, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
-    }
+    connect(&model.data, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
+    connect(&model.data, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
+    connect(&model.data, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
     if (TuneFileSession* session = TuneFileSession::instance())
         connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
 }
@@ -189,7 +188,7 @@ void TitleBar::showFileMenu()
 
     QMenu menu(this);
     menu.setFont(UiScale::font(12));
-    const int language = ConfigManger::instance() ? ConfigManger::instance()->languageSetting() : 0;
+    const int language = m_model.config.languageSetting();
 
     QMenu* languages = menu.addMenu(tr("Language"));
     languages->setFont(menu.font());
@@ -203,7 +202,7 @@ void TitleBar::showFileMenu()
     handlers.insert(chinese, &TitleBar::switchToChinese);
 
     // How the response display draws: the processor's exact responses or the classic shapes.
-    const int curve = ConfigManger::instance() ? ConfigManger::instance()->curveSetting() : ConfigManger::ExactCurve;
+    const int curve = m_model.config.curveSetting();
     QMenu* curves = menu.addMenu(tr("Curve"));
     curves->setObjectName(QStringLiteral("CurveMenu"));
     curves->setFont(menu.font());
@@ -227,7 +226,7 @@ void TitleBar::showFileMenu()
         QAction* del = addEntry(menu, tr("Delete Default Scene"), FileAction::DeleteDefaultScene,
                                 &TitleBar::delDefaultScene);
         // Offered only while at least two positions hold a scene.
-        const QVector<bool> scenes = DataManager::instance() ? DataManager::instance()->sceneStates() : QVector<bool>();
+        const QVector<bool> scenes = m_model.data.sceneStates();
         del->setEnabled(del->isEnabled() && scenes.count(true) >= 2);
         addEntry(menu, tr("Load Scene From File"), FileAction::ImportScene, &TitleBar::importScene);
         addEntry(menu, tr("Save Scene To File"), FileAction::ExportScene, &TitleBar::exportScene);
@@ -266,7 +265,7 @@ void TitleBar::showAbout()
 {
     if (AboutDialog::instance())
         return;
-    auto* about = new AboutDialog;
+    auto* about = new AboutDialog(m_model.data);
     auto* dialog = new Dialog(about, AboutDialog::tr("About"));
     about->setDialog(dialog);
     dialog->show();
@@ -286,78 +285,67 @@ void TitleBar::switchToChinese()
 
 void TitleBar::showExactCurves()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setCurveSetting(ConfigManger::ExactCurve);
+    m_model.config.setCurveSetting(ConfigManger::ExactCurve);
 }
 
 void TitleBar::showClassicCurves()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setCurveSetting(ConfigManger::ClassicCurve);
+    m_model.config.setCurveSetting(ConfigManger::ClassicCurve);
 }
 
 void TitleBar::firmwareUpgrade()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->firmwareUpgrade();
+    m_model.data.firmwareUpgrade();
 }
 
 void TitleBar::factoryReset()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->factoryReset();
+    m_model.data.factoryReset();
 }
 
 void TitleBar::loadDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->loadDefaultScene();
+    m_model.config.loadDefaultScene();
 }
 
 void TitleBar::saveAsDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->saveAsDefaultScene();
+    m_model.config.saveAsDefaultScene();
 }
 
 void TitleBar::delDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->delDefaultScene();
+    m_model.config.delDefaultScene();
 }
 
 void TitleBar::importScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->importScene();
+    m_model.config.importScene();
 }
 
 void TitleBar::exportScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->exportScene();
+    m_model.config.exportScene();
 }
 
 void TitleBar::importAllScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->importAllScene();
+    m_model.config.importAllScene();
 }
 
 void TitleBar::exportAllScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->exportAllScene();
+    m_model.config.exportAllScene();
 }
 
 void TitleBar::speakerProtection()
 {
-    SpeakerProtectionBox::edit();
+    SpeakerProtectionBox::edit(m_model.config);
 }
 
 void TitleBar::compareTuneFile()
 {
-    tuneactions::compareWithFile();
+    tuneactions::compareWithFile(m_model.data);
 }
 
 void TitleBar::openTuneFile()
@@ -386,32 +374,32 @@ void TitleBar::closeTuneFile()
 
 void TitleBar::importFilters()
 {
-    formatactions::importFilters();
+    formatactions::importFilters(m_model.data);
 }
 
 void TitleBar::exportFilters()
 {
-    formatactions::exportFilters();
+    formatactions::exportFilters(m_model.data);
 }
 
 void TitleBar::importMeasurement()
 {
-    formatactions::importMeasurement();
+    formatactions::importMeasurement(m_model.data);
 }
 
 void TitleBar::exportMeasurement()
 {
-    formatactions::exportMeasurement();
+    formatactions::exportMeasurement(m_model.data);
 }
 
 void TitleBar::micCalibration()
 {
-    formatactions::chooseCalibration();
+    formatactions::chooseCalibration(m_model.data, m_model.config);
 }
 
 void TitleBar::tuneReport()
 {
-    report::Subject subject = tuneactions::liveSubject();
+    report::Subject subject = tuneactions::liveSubject(m_model.data);
     // An open tune file is reported as the file: the virtual processor's firmware, source and
     // volumes are none of the tune's.
     const TuneFileSession* session = TuneFileSession::instance();
@@ -425,8 +413,8 @@ void TitleBar::tuneReport()
 
 void TitleBar::updateConnectState()
 {
-    const DataManager* dm = DataManager::instance();
-    const bool connected = dm && dm->isConnected();
+    const DataManager* dm = &m_model.data;
+    const bool connected = dm->isConnected();
     m_silent = connected && !dm->isResponding();
     m_loader = connected && dm->isInLoader();
     setIndicator(connected);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ui/PageId.h"
+#include "ui/PageModel.h"
+
 #include <QFrame>
 
 class QButtonGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
+class EditHistory;
 class UndoButtons;
 
 // The page bar of the window title: the File menu, the about box, undo and redo, the page
@@ -28,7 +31,8 @@ public:
     // Whether the operation does its work yet; its menu entry stays greyed out until it does.
     static bool isWired(FileAction action);
 
-    explicit TitleBar(QWidget* parent = nullptr);
+    // The File menu edits the model; undo and redo go to the history.
+    TitleBar(const PageModel& model, EditHistory& history, QWidget* parent = nullptr);
 
     // The checked page button's id, or the home page when none is checked.
     int currentPage() const;
@@ -80,6 +84,7 @@ private:
     void showFileMenu();
     void showAbout();
 
+    PageModel m_model;
     QPushButton* m_fileBtn = nullptr;
     QPushButton* m_helpBtn = nullptr;
     QPushButton* m_homeBtn = nullptr;

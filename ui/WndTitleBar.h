@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/PageModel.h"
+
 #include <QFrame>
 #include <QPoint>
 
 class QLabel;
 class QPushButton;
+class EditHistory;
 class TitleBar;
 
 // The title bar of the frameless main window: logo, page bar and the window buttons. The
@@ -14,7 +17,8 @@ class WndTitleBar : public QFrame
     Q_OBJECT
 
 public:
-    explicit WndTitleBar(QWidget* parent = nullptr);
+    // The page bar's File menu edits the model and asks the shell (see TitleBar).
+    WndTitleBar(const PageModel& model, EditHistory& history, QWidget* parent = nullptr);
 
     TitleBar* pageBar() const { return m_pageBar; }
 

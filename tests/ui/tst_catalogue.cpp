@@ -235,14 +235,14 @@ private slots:
 
         // The scene dialogs and the speaker-role menu.
         for (int mode : {int(SceneSelector::OccupiedPositions), int(SceneSelector::AllPositions)}) {
-            SceneSelector selector(mode);
+            SceneSelector selector(mode, DataManager::instance()->sceneStates());
             selector.show();
             look(&selector, QStringLiteral("scene selector"));
         }
         SceneFileSelctor files(-1);
         files.show();
         look(&files, QStringLiteral("scene files"));
-        ChnTypeCfgMenu roles(DataManager::instance()->outputChannel(0));
+        ChnTypeCfgMenu roles(*DataManager::instance(), DataManager::instance()->outputChannel(0));
         for (QAction* action : roles.actions())
             check(action->text(), QStringLiteral("role menu"));
         for (QMenu* sub : roles.findChildren<QMenu*>()) {

@@ -254,7 +254,7 @@ void TestLongOperations::initTestCase()
     DSPDevice::setUpgradeTimeScale(0.01);
     // Scene-wise tweeter questions are not the subject here.
     m_config->setTweeterFloorSetting(0);
-    m_box = std::make_unique<ReadWriteOptionBox>();
+    m_box = std::make_unique<ReadWriteOptionBox>(*m_rig->data);
     m_box->show();
 }
 

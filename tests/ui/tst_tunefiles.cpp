@@ -356,7 +356,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeTune(dir, QStringLiteral("golf.dspcfg"), 0);
         OfflineRig rig(0);
-        TitleBar bar;
+        TitleBar bar(PageModel{*rig.data, rig.config, *rig.mementos}, *rig.history);
         bar.show();
         auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
         QVERIFY(!mark->isVisible());
@@ -376,14 +376,14 @@ private slots:
             heading = box->heading();
             QTest::mouseClick(box->okButton(), Qt::LeftButton);
         });
-        tuneactions::compareWithFile();
+        tuneactions::compareWithFile(*rig.data);
         QCOMPARE(lines, QStringList{QString::fromUtf8("CH2 delay: 2.75 → 1.40 ms")});
         QCOMPARE(heading, QString::fromUtf8("golf.dspcfg (fingerprint %1) → live tune (fingerprint %2)")
                               .arg(tune::fingerprint(tuneFor(0)), rig.data->fingerprint()));
 
         // The report of the window's tune.
         const QString pdf = dir.filePath(QStringLiteral("golf.pdf"));
-        QVERIFY(tuneactions::writeReportTo(pdf, tuneactions::liveSubject()));
+        QVERIFY(tuneactions::writeReportTo(pdf, tuneactions::liveSubject(*rig.data)));
         QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
 
         QVERIFY(rig.session->save());

@@ -2,6 +2,7 @@
 
 #include "UpgradeShot.h"
 
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/SpeakerRoles.h"
 #include "ui/ChnTypeCfgMenu.h"
@@ -65,7 +66,7 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setTweeterFloor(0);
             dm->applySpeakerType(0, 3, 0);
             dm->applySpeakerType(1, 4, 0);
-            ChnTypeCfgMenu menu(which == QLatin1String("copy") ? ch3 : ch1);
+            ChnTypeCfgMenu menu(*dm, which == QLatin1String("copy") ? ch3 : ch1);
             menu.addCopyActions();
             pictureWhenShown(path, &result);
             (which == QLatin1String("copy") ? menu.copyAction() : menu.mirrorAction())->trigger();
@@ -76,7 +77,7 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setSelectedChannel(ch3);
             dm->setBandOrder(31, 3);
             dm->setBandFrequency(31, 85);
-            ChnTypeCfgMenu menu(ch3);
+            ChnTypeCfgMenu menu(*dm, ch3);
             pictureWhenShown(path, &result);
             if (QAction* tweeter = roleAction(menu, 3))
                 tweeter->trigger();
@@ -93,10 +94,10 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setSelectedChannel(ch1);
             dm->setEqChannels({ch1, ch3});
             pictureWhenShown(path, &result);
-            formatactions::importFiltersFrom(which.mid(8));
+            formatactions::importFiltersFrom(*dm, which.mid(8));
         } else if (which == QLatin1String("protection")) {
             pictureWhenShown(path, &result);
-            SpeakerProtectionBox::edit();
+            SpeakerProtectionBox::edit(*ConfigManger::instance());
         } else {
             QTextStream(stderr) << "unknown dialog " << which << '\n';
             result = 2;

@@ -2,6 +2,7 @@
 
 #include "UpgradeShot.h"
 
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/FormatActions.h"
@@ -80,7 +81,7 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
                 std::exit(2);
             }
             dm->setSelectedChannel(channel);
-            if (!formatactions::importMeasurementFrom(measurement)) {
+            if (!formatactions::importMeasurementFrom(*dm, measurement)) {
                 QTextStream(stderr) << "the measurement was not taken\n";
                 std::exit(2);
             }
@@ -99,7 +100,7 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
                 QTextStream(stderr) << "no sweep of channel " << box << '\n';
                 std::exit(2);
             }
-            auto* content = new EqFitBox(chn, {chn});
+            auto* content = new EqFitBox(*dm, *ConfigManger::instance(), chn, {chn});
             auto* dialog = new Dialog(content, content->title(), window);
             dialog->show();
             content->fit();

@@ -90,7 +90,7 @@ int speakerTestShot(MainWindow* window, const QString& step, const QString& dist
                 rta->click();
         });
     } else {
-        alone = new SpeakerTestPanel;
+        alone = new SpeakerTestPanel(*DataManager::instance());
         alone->setAttribute(Qt::WA_DeleteOnClose);
         alone->resize(UiScale::w(1065), UiScale::h(218));
         alone->resizeContents();

@@ -212,7 +212,9 @@ int main(int argc, char* argv[])
         QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
         return app.exec();
     }
-    if (parser.isSet(QStringLiteral("calibration")) && !formatactions::setCalibrationFrom(parser.value(QStringLiteral("calibration")))) {
+    if (parser.isSet(QStringLiteral("calibration"))
+        && !formatactions::setCalibrationFrom(*DataManager::instance(), *ConfigManger::instance(),
+                                              parser.value(QStringLiteral("calibration")))) {
         QTextStream(stderr) << "the calibration cannot be read\n";
         return 2;
     }
@@ -281,7 +283,7 @@ int main(int argc, char* argv[])
         const QString path = parser.value(QStringLiteral("shot"));
         bool ok = false;
         if (parser.isSet(QStringLiteral("map"))) {
-            ok = mapPicture(MainPanel::instance()).save(path);
+            ok = mapPicture(MainPanel::instance(), *DataManager::instance()).save(path);
             QTextStream(ok ? stdout : stderr) << (ok ? "wrote " : "cannot write ") << path << '\n';
         } else {
             ok = savePicture(path);
