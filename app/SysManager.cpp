@@ -56,7 +56,7 @@ constexpr int kWarmUpDelayMs = 150;
 } // namespace
 
 SysManager::SysManager(QObject* parent)
-    : QObject(parent)
+    : WindowShell(parent)
 {
     g_sysManager = this;
     // A new manager starts from the design size, whatever an earlier one had laid out.
@@ -148,6 +148,7 @@ void SysManager::init()
         tuneFiles = new TuneFileSession(this);
         tuneFiles->setQuestions(TuneFileQuestions::instance());
         tuneFiles->setRebuild([this](int type, const std::function<void()>& between) { rebuild(type, between); });
+        connect(tuneFiles, &TuneFileSession::stateChanged, this, &WindowShell::tuneFileChanged);
     }
     if (!DataManager::instance()) {
         new DataManager(DSPDevice::instance(), this);
@@ -168,7 +169,7 @@ void SysManager::init()
     if (!panel) {
         auto* window = new MainWindow(
             PageModel{*DataManager::instance(), *ConfigManger::instance(), *MementoManager::instance()},
-            *EditHistory::instance());
+            *EditHistory::instance(), this);
         panel = window->content();
         panel->doCurrentPageChanged(window->pageType());
         connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
@@ -233,4 +234,54 @@ void SysManager::loadTranslator()
         return;
     (void)m_translator->load(catalogue);
     QCoreApplication::installTranslator(m_translator);
+}
+
+// ---- the window's requests ----
+
+bool SysManager::confirmQuit()
+{
+    TuneFileSession* session = TuneFileSession::instance();
+    return !session || session->confirmQuit();
+}
+
+bool SysManager::isTuneFileOpen() const
+{
+    const TuneFileSession* session = TuneFileSession::instance();
+    return session && session->isOpen();
+}
+
+QString SysManager::tuneFileName() const
+{
+    const TuneFileSession* session = TuneFileSession::instance();
+    return session ? session->fileName() : QString();
+}
+
+bool SysManager::isTuneFileModified() const
+{
+    const TuneFileSession* session = TuneFileSession::instance();
+    return session && session->isModified();
+}
+
+void SysManager::openTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->open();
+}
+
+void SysManager::saveTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->save();
+}
+
+void SysManager::saveTuneFileAs()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->saveAs();
+}
+
+void SysManager::closeTuneFile()
+{
+    if (TuneFileSession* session = TuneFileSession::instance())
+        session->close();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/WindowShell.h"
+
 #include <QFont>
-#include <QObject>
 
 #include <functional>
 
@@ -9,8 +10,9 @@ class QTranslator;
 
 // The application-wide manager: owner of the base font and the window scale ratios (kept in the
 // widgets' ScaleService, which every widget reads), the translator, and the start-up sequence
-// that builds the long-lived objects once the user has chosen the processor model.
-class SysManager : public QObject
+// that builds the long-lived objects once the user has chosen the processor model. Answers
+// the window's requests (language, quitting, tune files).
+class SysManager : public WindowShell
 {
     Q_OBJECT
 
@@ -29,10 +31,10 @@ public:
     double heightRatio() const;
     double minRatio() const;
     // Stores the ratios and emits windowRatioChanged() when any of them differs.
-    void setWindowRatio(double width, double height, double min);
+    void setWindowRatio(double width, double height, double min) override;
 
     // Stores the language (0 English, 1 Chinese) and applies it.
-    void setLanguage(int language);
+    void setLanguage(int language) override;
     // Applies the stored language: installs or removes the translator.
     void loadTranslator();
 
@@ -41,6 +43,16 @@ public:
     // processor), then init() builds the new ones. Runs from the event loop, since the request
     // comes from a window that goes.
     void rebuild(int type, const std::function<void()>& between);
+
+    // ---- the window's requests ----
+    bool confirmQuit() override;
+    bool isTuneFileOpen() const override;
+    QString tuneFileName() const override;
+    bool isTuneFileModified() const override;
+    void openTuneFile() override;
+    void saveTuneFile() override;
+    void saveTuneFileAs() override;
+    void closeTuneFile() override;
 
 signals:
     void windowRatioChanged();

@@ -1,6 +1,6 @@
 #include "ui/AboutDialog.h"
 
-#include "app/BuildInfo.h"
+#include "ui/BuildInfo.h"
 #include "model/DataManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"

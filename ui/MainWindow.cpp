@@ -1,11 +1,10 @@
 #include "ui/MainWindow.h"
 
-#include "app/SysManager.h"
-#include "app/TuneFileSession.h"
 #include "model/DataManager.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
 #include "ui/UndoKeys.h"
+#include "ui/WindowShell.h"
 #include "ui/WndTitleBar.h"
 #include "widgets/MsgBox.h"
 
@@ -15,14 +14,16 @@
 #include <QScreen>
 #include <QTimer>
 
-MainWindow::MainWindow(const PageModel& model, EditHistory& history, MainPanel* content, QWidget* parent)
+MainWindow::MainWindow(const PageModel& model, EditHistory& history, WindowShell* shell, MainPanel* content,
+                       QWidget* parent)
     : QFrame(parent)
     , m_dm(model.data)
+    , m_shell(shell)
     , m_content(content)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_titleBar = new WndTitleBar(model, history, this);
+    m_titleBar = new WndTitleBar(model, history, shell, this);
     if (!m_content)
         m_content = new MainPanel(model, this);
     m_content->setMainWindow(this);
@@ -124,8 +125,7 @@ void MainWindow::updateVersion()
 
 bool MainWindow::mayClose()
 {
-    TuneFileSession* session = TuneFileSession::instance();
-    return !session || session->confirmQuit();
+    return !m_shell || m_shell->confirmQuit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -143,6 +143,6 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const double width = event->size().width() / 1169.0;
     const double height = event->size().height() / 750.0;
-    if (SysManager* sys = SysManager::instance())
-        sys->setWindowRatio(width, height, qMin(width, height));
+    if (m_shell)
+        m_shell->setWindowRatio(width, height, qMin(width, height));
 }

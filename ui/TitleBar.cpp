@@ -1,7 +1,5 @@
 #include "ui/TitleBar.h"
 
-#include "app/SysManager.h"
-#include "app/TuneFileSession.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "report/TuneReport.h"
@@ -10,6 +8,7 @@
 #include "ui/FormatActions.h"
 #include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
+#include "ui/WindowShell.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
 #include "widgets/Repolish.h"
@@ -24,9 +23,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-TitleBar::TitleBar(const PageModel& model, EditHistory& history, QWidget* parent)
+TitleBar::TitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent)
     : QFrame(parent)
     , m_model(model)
+    , m_shell(shell)
 {
     m_fileBtn = new QPushButton(this);
     m_helpBtn = new QPushButton(this);
@@ -91,8 +91,8 @@ TitleBar::TitleBar(const PageModel& model, EditHistory& history, QWidget* parent
     connect(&model.data, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
     connect(&model.data, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
     connect(&model.data, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
-    if (TuneFileSession* session = TuneFileSession::instance())
-        connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
+    if (shell)
+        connect(shell, &WindowShell::tuneFileChanged, this, &TitleBar::updateConnectState);
 }
 
 int TitleBar::currentPage() const
@@ -244,8 +244,7 @@ void TitleBar::showFileMenu()
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
         addEntry(menu, tr("Open Tune File…"), FileAction::OpenTuneFile, &TitleBar::openTuneFile);
-        const TuneFileSession* session = TuneFileSession::instance();
-        if (session && session->isOpen()) {
+        if (m_shell && m_shell->isTuneFileOpen()) {
             addEntry(menu, tr("Save Tune File"), FileAction::SaveTuneFile, &TitleBar::saveTuneFile);
             addEntry(menu, tr("Save Tune File As…"), FileAction::SaveTuneFileAs, &TitleBar::saveTuneFileAs);
             addEntry(menu, tr("Close Tune File"), FileAction::CloseTuneFile, &TitleBar::closeTuneFile);
@@ -273,14 +272,14 @@ void TitleBar::showAbout()
 
 void TitleBar::switchToEnglish()
 {
-    if (SysManager* sys = SysManager::instance())
-        sys->setLanguage(0);
+    if (m_shell)
+        m_shell->setLanguage(0);
 }
 
 void TitleBar::switchToChinese()
 {
-    if (SysManager* sys = SysManager::instance())
-        sys->setLanguage(1);
+    if (m_shell)
+        m_shell->setLanguage(1);
 }
 
 void TitleBar::showExactCurves()
@@ -350,26 +349,26 @@ void TitleBar::compareTuneFile()
 
 void TitleBar::openTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->open();
+    if (m_shell)
+        m_shell->openTuneFile();
 }
 
 void TitleBar::saveTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->save();
+    if (m_shell)
+        m_shell->saveTuneFile();
 }
 
 void TitleBar::saveTuneFileAs()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->saveAs();
+    if (m_shell)
+        m_shell->saveTuneFileAs();
 }
 
 void TitleBar::closeTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->close();
+    if (m_shell)
+        m_shell->closeTuneFile();
 }
 
 void TitleBar::importFilters()
@@ -402,9 +401,8 @@ void TitleBar::tuneReport()
     report::Subject subject = tuneactions::liveSubject(m_model.data);
     // An open tune file is reported as the file: the virtual processor's firmware, source and
     // volumes are none of the tune's.
-    const TuneFileSession* session = TuneFileSession::instance();
-    if (session && session->isOpen()) {
-        subject.tune = session->fileName();
+    if (m_shell && m_shell->isTuneFileOpen()) {
+        subject.tune = m_shell->tuneFileName();
         subject.firmware.clear();
         subject.globalsKnown = false;
     }
@@ -439,9 +437,8 @@ void TitleBar::setIndicator(bool connected)
         repolish(m_deviceState);
     }
     // The mark says what the window edits when it is no processor on the bus.
-    const TuneFileSession* session = TuneFileSession::instance();
-    if (session && session->isOpen()) {
-        const QString name = session->fileName() + (session->isModified() ? QStringLiteral(" *") : QString());
+    if (m_shell && m_shell->isTuneFileOpen()) {
+        const QString name = m_shell->tuneFileName() + (m_shell->isTuneFileModified() ? QStringLiteral(" *") : QString());
         m_demoMark->setText(tr("OFFLINE: %1").arg(name));
         m_demoMark->setVisible(true);
     } else {

@@ -9,6 +9,7 @@ class QLabel;
 class QPushButton;
 class EditHistory;
 class TitleBar;
+class WindowShell;
 
 // The title bar of the frameless main window: logo, page bar and the window buttons. The
 // window is moved by dragging this bar, except while maximised.
@@ -18,7 +19,7 @@ class WndTitleBar : public QFrame
 
 public:
     // The page bar's File menu edits the model and asks the shell (see TitleBar).
-    WndTitleBar(const PageModel& model, EditHistory& history, QWidget* parent = nullptr);
+    WndTitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent = nullptr);
 
     TitleBar* pageBar() const { return m_pageBar; }
 

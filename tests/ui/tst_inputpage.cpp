@@ -590,7 +590,7 @@ void TestInputPage::inputPageButtonShowsTheOverlay()
     m_rig->image().setInputSource(1);
     const PageModel model{*m_rig->data, config, *m_rig->mementos};
     auto* panel = new MainPanel(model);
-    MainWindow window(model, history, panel);
+    MainWindow window(model, history, nullptr, panel);
     connect(&window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
     window.resize(1198, 750);
     window.show();

@@ -1,4 +1,4 @@
-#include "app/BuildInfo.h"
+#include "ui/BuildInfo.h"
 #include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
@@ -106,7 +106,7 @@ struct WindowRig
             beforeWindow(*model);
         const PageModel pages{*model->data, config, *model->mementos};
         panel = new MainPanel(pages);
-        window = std::make_unique<MainWindow>(pages, *history, panel);
+        window = std::make_unique<MainWindow>(pages, *history, nullptr, panel);
         QObject::connect(window.get(), &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
         window->resize(1198, 750);
         window->show();
@@ -725,14 +725,14 @@ private slots:
         EditHistory history(&data);
         const PageModel pages{data, config, mementos};
         {
-            TitleBar bar(pages, history);
+            TitleBar bar(pages, history, nullptr);
             bar.show();
             auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
             QVERIFY(mark);
             QVERIFY(!mark->isVisible());
         }
         QVERIFY(demo::start(TypeMtq8c, 6, 8, demo::Choice::Always));
-        TitleBar bar(pages, history);
+        TitleBar bar(pages, history, nullptr);
         bar.show();
         auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
         QVERIFY(mark->isVisible());

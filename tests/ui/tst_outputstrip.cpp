@@ -801,7 +801,7 @@ void TestOutputStrip::layoutInTheMainWindow()
     EditHistory history(m_rig->data.get());
     const PageModel model{*m_rig->data, config, *m_rig->mementos};
     auto* mainPanel = new MainPanel(model);
-    MainWindow window(model, history, mainPanel);
+    MainWindow window(model, history, nullptr, mainPanel);
     window.resize(windowSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -344,7 +344,7 @@ void TestSweepPage::pageBarButtonBuildsThePage()
     EditHistory history(m_rig->data.get());
     const PageModel model{*m_rig->data, *m_config, *m_rig->mementos};
     auto* panel = new MainPanel(model);
-    MainWindow window(model, history, panel);
+    MainWindow window(model, history, nullptr, panel);
     connect(&window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
     window.resize(1198, 750);
     window.show();

@@ -26,6 +26,7 @@
 #include "ui/TitleBar.h"
 #include "ui/TuneActions.h"
 #include "ui/TuneCompareBox.h"
+#include "ui/WindowShell.h"
 #include "vproc/DemoMode.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualHidBackend.h"
@@ -136,6 +137,30 @@ struct OfflineRig {
                                       && imageScene() == demo::backend()->configBytes().mid(0, layout::SceneSize); },
                          WaitMs);
     }
+};
+
+// The window's requests about the tune file answered by the session, as the shell answers them.
+class SessionShell : public WindowShell
+{
+public:
+    explicit SessionShell(TuneFileSession& session)
+        : m_session(session)
+    {
+        connect(&session, &TuneFileSession::stateChanged, this, &WindowShell::tuneFileChanged);
+    }
+    void setLanguage(int) override {}
+    bool confirmQuit() override { return m_session.confirmQuit(); }
+    void setWindowRatio(double, double, double) override {}
+    bool isTuneFileOpen() const override { return m_session.isOpen(); }
+    QString tuneFileName() const override { return m_session.fileName(); }
+    bool isTuneFileModified() const override { return m_session.isModified(); }
+    void openTuneFile() override { m_session.open(); }
+    void saveTuneFile() override { m_session.save(); }
+    void saveTuneFileAs() override { m_session.saveAs(); }
+    void closeTuneFile() override { m_session.close(); }
+
+private:
+    TuneFileSession& m_session;
 };
 
 // A tune that differs from every default and from the demo: the demo's, with its own touches.
@@ -356,7 +381,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeTune(dir, QStringLiteral("golf.dspcfg"), 0);
         OfflineRig rig(0);
-        TitleBar bar(PageModel{*rig.data, rig.config, *rig.mementos}, *rig.history);
+        SessionShell shell(*rig.session);
+        TitleBar bar(PageModel{*rig.data, rig.config, *rig.mementos}, *rig.history, &shell);
         bar.show();
         auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
         QVERIFY(!mark->isVisible());

@@ -65,7 +65,7 @@ void TestUndoUi::init()
 
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
-    m_bar = new TitleBar(PageModel{*m_rig->data, *m_config, *m_rig->mementos}, *m_history, m_window.get());
+    m_bar = new TitleBar(PageModel{*m_rig->data, *m_config, *m_rig->mementos}, *m_history, nullptr, m_window.get());
     m_field = new QDoubleSpinBox(m_window.get());
     m_display = new EQDisplayPanel(*m_rig->data, *m_config, m_window.get());
     m_display->setMinimumSize(900, 300);
