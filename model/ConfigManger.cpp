@@ -5,8 +5,6 @@
 
 namespace {
 
-ConfigManger* g_configManger = nullptr;
-
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
 const QString kCurveKey = QStringLiteral("Display/Curve");
@@ -20,24 +18,13 @@ QString delayUnitKey(const QString& panel)
 
 } // namespace
 
-ConfigManger* ConfigManger::instance()
-{
-    return g_configManger;
-}
-
 ConfigManger::ConfigManger(QObject* parent)
     : QObject(parent)
     , m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orvik"), QStringLiteral("tuvo"))
 {
-    if (!g_configManger)
-        g_configManger = this;
 }
 
-ConfigManger::~ConfigManger()
-{
-    if (g_configManger == this)
-        g_configManger = nullptr;
-}
+ConfigManger::~ConfigManger() = default;
 
 void ConfigManger::attach(DataManager* dm)
 {

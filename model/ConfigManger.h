@@ -16,9 +16,6 @@ class ConfigManger : public QObject
     Q_OBJECT
 
 public:
-    // The one instance, created by SysManager::init(); null before and after.
-    static ConfigManger* instance();
-
     explicit ConfigManger(QObject* parent = nullptr);
     ~ConfigManger() override;
 

@@ -4,30 +4,15 @@
 #include "device/DspConfig.h"
 #include "model/Memento.h"
 
-namespace {
-MementoManager* g_mementoManager = nullptr;
-}
-
 MementoManager::MementoManager(int outputCount, int inputCount, const DSPDevice* device, QObject* parent)
     : QObject(parent)
     , m_device(device)
 {
     for (int c = 0; c < outputCount; ++c)
         m_mementos.append(new Memento(inputCount, this));
-    if (!g_mementoManager)
-        g_mementoManager = this;
 }
 
-MementoManager::~MementoManager()
-{
-    if (g_mementoManager == this)
-        g_mementoManager = nullptr;
-}
-
-MementoManager* MementoManager::instance()
-{
-    return g_mementoManager;
-}
+MementoManager::~MementoManager() = default;
 
 Memento* MementoManager::memento(int chn) const
 {

@@ -19,9 +19,6 @@ public:
     MementoManager(int outputCount, int inputCount, const DSPDevice* device, QObject* parent = nullptr);
     ~MementoManager() override;
 
-    // The process-wide instance, null before it is created and after it is gone.
-    static MementoManager* instance();
-
     int count() const { return m_mementos.size(); }
     // The memento of a channel, null outside 0 .. outputs-1.
     Memento* memento(int chn) const;

@@ -14,12 +14,6 @@ const QString kSceneFilter = QStringLiteral("*.dspcfg");
 
 } // namespace
 
-DialogSceneUi* DialogSceneUi::instance()
-{
-    static DialogSceneUi ui;
-    return &ui;
-}
-
 DialogSceneUi::DialogSceneUi(DataManager* dm)
     : m_dm(dm)
 {

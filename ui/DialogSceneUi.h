@@ -12,9 +12,6 @@ class DataManager;
 class DialogSceneUi : public SceneUi
 {
 public:
-    // The process-wide implementation, installed with setSceneUi() at start-up.
-    static DialogSceneUi* instance();
-
     // dm: the facade whose stored scenes the position selector offers.
     explicit DialogSceneUi(DataManager* dm = nullptr);
     // The shell attaches each facade it builds; without one no position counts as stored.

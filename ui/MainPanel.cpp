@@ -18,17 +18,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-MainPanel* g_mainPanel = nullptr;
-
-} // namespace
-
 MainPanel::MainPanel(const PageModel& model, QWidget* parent)
     : QFrame(parent)
     , m_model(model)
 {
-    g_mainPanel = this;
     setObjectName(QStringLiteral("MainPanel"));
 
     m_sourceSelector = new DevSourceSelector(model.data, this);
@@ -56,16 +49,7 @@ MainPanel::MainPanel(const PageModel& model, QWidget* parent)
     connect(&model.data, &DataManager::dspParamLoaded, this, &MainPanel::syncDisplay);
 }
 
-MainPanel::~MainPanel()
-{
-    if (g_mainPanel == this)
-        g_mainPanel = nullptr;
-}
-
-MainPanel* MainPanel::instance()
-{
-    return g_mainPanel;
-}
+MainPanel::~MainPanel() = default;
 
 QWidget* MainPanel::currentPage() const
 {

@@ -26,8 +26,6 @@ public:
     explicit MainPanel(const PageModel& model, QWidget* parent = nullptr);
     ~MainPanel() override;
 
-    static MainPanel* instance();
-
     MainWindow* mainWindow() const { return m_mainWindow; }
     void setMainWindow(MainWindow* window) { m_mainWindow = window; }
 

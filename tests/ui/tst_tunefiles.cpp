@@ -21,7 +21,6 @@
 #include "model/TuneFingerprint.h"
 #include "model/history/EditHistory.h"
 #include "report/TuneReport.h"
-#include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "ui/TuneActions.h"
@@ -103,7 +102,7 @@ struct OfflineRig {
         data = std::make_unique<DataManager>(device.get());
         data->setModel(processorModel(type));
         history = std::make_unique<EditHistory>(data.get());
-        session = std::make_unique<TuneFileSession>();
+        session = std::make_unique<TuneFileSession>(config);
         session->setQuestions(&questions);
         session->attach(data.get());
         messagepause::setScale(0.01);
@@ -427,29 +426,29 @@ private slots:
         VirtualHidBackend bus(4, 6);   // nothing plugged: the shell starts the demo
         setHidBackend(&bus);
         auto* sys = new SysManager;
-        DevManager::instance()->setDevType(0);
-        QVERIFY(MainPanel::instance());
-        QCOMPARE(DataManager::instance()->outputCount(), 6);
+        sys->devices().setDevType(0);
+        QVERIFY(sys->window());
+        QCOMPARE(sys->data()->outputCount(), 6);
         QVERIFY(demoActive());
         ScriptedQuestions questions;
-        TuneFileSession::instance()->setQuestions(&questions);
+        sys->tuneFiles()->setQuestions(&questions);
 
-        QVERIFY(TuneFileSession::instance()->openPath(path));
-        QVERIFY(waitUntil([] { return MainPanel::instance() && DataManager::instance()
-                                      && DataManager::instance()->outputCount() == 10 && DataManager::instance()->isConnected(); },
+        QVERIFY(sys->tuneFiles()->openPath(path));
+        QVERIFY(waitUntil([sys] { return sys->window() && sys->data() && sys->data()->outputCount() == 10
+                                         && sys->data()->isConnected(); },
                           WaitMs));
-        QVERIFY(waitUntil([] {
+        QVERIFY(waitUntil([sys] {
             UCharBuffer scene;
-            DataManager::instance()->readSceneData(&scene, -1);
+            sys->data()->readSceneData(&scene, -1);
             return scene == tuneFor(3);
         }, WaitMs));
-        QCOMPARE(DataManager::instance()->model().type, 3);
+        QCOMPARE(sys->data()->model().type, 3);
         QVERIFY(demo::offlineActive());
         QVERIFY(!demoActive());
-        auto* mark = MainPanel::instance()->mainWindow()->findChild<QLabel*>(QStringLiteral("DemoMark"));
+        auto* mark = sys->window()->findChild<QLabel*>(QStringLiteral("DemoMark"));
         QCOMPARE(mark->text(), QStringLiteral("OFFLINE: van.dspcfg"));
 
-        TuneFileSession::instance()->setQuestions(nullptr);
+        sys->tuneFiles()->setQuestions(nullptr);
         delete SelectDevPanel::instance();
         delete sys;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

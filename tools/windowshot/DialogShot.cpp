@@ -2,6 +2,7 @@
 
 #include "UpgradeShot.h"
 
+#include "app/SysManager.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/SpeakerRoles.h"
@@ -46,15 +47,16 @@ QAction* roleAction(ChnTypeCfgMenu& menu, int role)
 
 } // namespace
 
-int dialogShot(MainWindow* window, const QString& which, const QString& path)
+int dialogShot(SysManager& sys, const QString& which, const QString& path)
 {
     static int result = 1;
-    QTimer::singleShot(1200, window, [window, which, path] {
-        DataManager* dm = DataManager::instance();
+    MainWindow* window = sys.window();
+    QTimer::singleShot(1200, window, [&sys, window, which, path] {
+        DataManager* dm = sys.data();
         OutputChannel* ch1 = dm->outputChannel(0);
         OutputChannel* ch3 = dm->outputChannel(2);
         if (which == QLatin1String("menu")) {
-            OutputConfigBox* box = MainPanel::instance()->outputPanel()->box(2);
+            OutputConfigBox* box = window->content()->outputPanel()->box(2);
             const QPoint at = box->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
             QApplication::sendEvent(box, &event);
@@ -97,7 +99,7 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             formatactions::importFiltersFrom(*dm, which.mid(8));
         } else if (which == QLatin1String("protection")) {
             pictureWhenShown(path, &result);
-            SpeakerProtectionBox::edit(*ConfigManger::instance());
+            SpeakerProtectionBox::edit(*sys.config());
         } else {
             QTextStream(stderr) << "unknown dialog " << which << '\n';
             result = 2;
