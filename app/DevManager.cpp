@@ -1,31 +1,13 @@
 #include "app/DevManager.h"
 
 #include "device/ProcessorModels.h"
-#include "model/DataManager.h"
-
-namespace {
-
-DevManager* g_devManager = nullptr;
-
-} // namespace
-
-DevManager* DevManager::instance()
-{
-    return g_devManager;
-}
 
 DevManager::DevManager(QObject* parent)
     : QObject(parent)
 {
-    if (!g_devManager)
-        g_devManager = this;
 }
 
-DevManager::~DevManager()
-{
-    if (g_devManager == this)
-        g_devManager = nullptr;
-}
+DevManager::~DevManager() = default;
 
 void DevManager::setDevType(int type)
 {
@@ -33,9 +15,6 @@ void DevManager::setDevType(int type)
     if (const ProcessorModel* model = processorModel(type)) {
         m_inputCount = model->inputs;
         m_outputCount = model->outputs;
-        // The facade answers the pages' questions about the model from now on.
-        if (DataManager* dm = DataManager::instance())
-            dm->setModel(model);
     }
     emit DspDevChanged();
 }

@@ -4,15 +4,13 @@
 #include <QString>
 
 // The processor model chosen at start-up. The choice fixes the numbers of inputs and outputs
-// for the whole run; every part that builds channels reads them once, after the choice.
+// for the whole run; every part that builds channels reads them once, after the choice. The
+// shell keeps one and builds for its choice.
 class DevManager : public QObject
 {
     Q_OBJECT
 
 public:
-    // The one instance, created by SysManager; null until then. Lives for the whole process.
-    static DevManager* instance();
-
     explicit DevManager(QObject* parent = nullptr);
     ~DevManager() override;
 

@@ -35,8 +35,9 @@ int SelectDevPanel::typeAtPosition(int position)
     return model ? model->type : -1;
 }
 
-SelectDevPanel::SelectDevPanel()
+SelectDevPanel::SelectDevPanel(DevManager& devices)
     : QWidget(nullptr)
+    , m_devices(&devices)
 {
     if (!g_selectDevPanel)
         g_selectDevPanel = this;
@@ -133,8 +134,8 @@ void SelectDevPanel::mousePressEvent(QMouseEvent* event)
     if (position >= 0) {
         // The model choice builds and shows the main window before this panel goes; the
         // panel is deleted once its own press handler has returned.
-        if (DevManager* devManager = DevManager::instance())
-            devManager->setDevType(typeAtPosition(position));
+        if (m_devices)
+            m_devices->setDevType(typeAtPosition(position));
         hide();
         deleteLater();
         return;

@@ -3,14 +3,17 @@
 #include <QImage>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+class DevManager;
 class QLabel;
 class QPushButton;
 
 // The frameless picture panel on which the user picks the processor model at start-up.
-// Pressing a picture fixes the model (which builds the main window) and the panel goes away.
+// Pressing a picture fixes the model in the shell's DevManager (which builds the main window)
+// and the panel goes away.
 class SelectDevPanel : public QWidget
 {
     Q_OBJECT
@@ -19,7 +22,7 @@ public:
     // The panel while it exists; null before it is built and after it is gone.
     static SelectDevPanel* instance();
 
-    SelectDevPanel();
+    explicit SelectDevPanel(DevManager& devices);
     ~SelectDevPanel() override;
 
     // The model type offered at a picture position (0-based, left to right).
@@ -38,6 +41,7 @@ protected:
 private:
     int positionAt(const QPoint& pos) const;
 
+    QPointer<DevManager> m_devices;
     QImage m_background;
     QRect m_titleRect;
     QList<QRect> m_modelRects;

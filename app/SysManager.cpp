@@ -15,6 +15,7 @@
 #include "ui/FormatActions.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
+#include "ui/PageModel.h"
 #include "vproc/DemoMode.h"
 #include "widgets/KeyControler.h"
 #include "widgets/MsgBoxDeviceUi.h"
@@ -27,8 +28,6 @@
 #include <QTranslator>
 
 namespace {
-
-SysManager* g_sysManager = nullptr;
 
 const char* const kStyleSheets[] = {"://styles/common.qss", "://styles/panels.qss"};
 
@@ -55,38 +54,58 @@ constexpr int kWarmUpDelayMs = 150;
 } // namespace
 
 SysManager::SysManager(QObject* parent)
-    : QObject(parent)
+    : WindowShell(parent)
+    , m_sceneUi(std::make_unique<DialogSceneUi>())
+    , m_tuneQuestions(std::make_unique<TuneFileQuestions>())
 {
-    g_sysManager = this;
     // A new manager starts from the design size, whatever an earlier one had laid out.
     ScaleService* scale = ScaleService::instance();
     scale->reset();
     connect(scale, &ScaleService::windowRatioChanged, this, &SysManager::windowRatioChanged);
 
-    DevManager* devManager = DevManager::instance();
-    if (!devManager)
-        devManager = new DevManager; // lives for the whole process
+    m_devices = new DevManager(this);
     if (!SelectDevPanel::instance())
-        (new SelectDevPanel)->show();
-    connect(devManager, &DevManager::DspDevChanged, this, &SysManager::init);
-    QTimer::singleShot(kWarmUpDelayMs, this, [] {
-        if (!MainPanel::instance())
+        (new SelectDevPanel(*m_devices))->show();
+    connect(m_devices, &DevManager::DspDevChanged, this, &SysManager::init);
+    QTimer::singleShot(kWarmUpDelayMs, this, [this] {
+        if (!m_window)
             warmUpStyleSheetPictures(readStyleSheets());
     });
 }
 
 SysManager::~SysManager()
 {
-    if (g_sysManager == this) {
-        g_sysManager = nullptr;
-        disconnect(ScaleService::instance(), nullptr, this, nullptr);
-        ScaleService::instance()->reset();
-    }
+    // The window goes first: its pages hold the model built here.
+    delete m_window;
+    if (&sceneUi() == m_sceneUi.get())
+        setSceneUi(nullptr);
+    disconnect(ScaleService::instance(), nullptr, this, nullptr);
+    ScaleService::instance()->reset();
 }
 
-SysManager* SysManager::instance()
+ConfigManger* SysManager::config() const
 {
-    return g_sysManager;
+    return m_config;
+}
+
+DataManager* SysManager::data() const
+{
+    return m_data;
+}
+
+EditHistory* SysManager::history() const
+{
+    return m_history;
+}
+
+TuneFileSession* SysManager::tuneFiles() const
+{
+    return m_tuneFiles;
+}
+
+MainWindow* SysManager::window() const
+{
+    return m_window;
 }
 
 const QFont& SysManager::baseFont() const
@@ -127,90 +146,90 @@ void SysManager::init()
     ScaleService::instance()->setBaseFont(baseFont);
 
     // The long-lived objects, in dependency order; each is created only once.
-    if (!ConfigManger::instance())
-        new ConfigManger(this);
+    if (!m_config)
+        m_config = new ConfigManger(this);
     // The device link shows its notices and questions in the shared message box.
     setDeviceUi(MsgBoxDeviceUi::instance());
     // The scene actions ask for positions and files with the program's dialogs.
-    setSceneUi(DialogSceneUi::instance());
-    DevManager* model = DevManager::instance();
+    setSceneUi(m_sceneUi.get());
+    const DevManager& model = *m_devices;
     // Without a processor on the bus the tool runs against the virtual one (demo mode).
-    demo::start(model->devType(), model->inputCount(), model->outputCount(),
+    demo::start(model.devType(), model.inputCount(), model.outputCount(),
                 demo::choiceFrom(QCoreApplication::arguments()));
-    if (!DSPDevice::instance())
-        new DSPDevice(model->inputCount(), model->outputCount(), this);
-    if (!MementoManager::instance())
-        new MementoManager(model->outputCount(), model->inputCount(), this);
+    if (!m_device)
+        m_device = new DSPDevice(model.inputCount(), model.outputCount(), this);
+    if (!m_mementos)
+        m_mementos = new MementoManager(model.outputCount(), model.inputCount(), m_device, this);
     // Offline tune files: they may ask for the window to be built for another model.
-    TuneFileSession* tuneFiles = TuneFileSession::instance();
-    if (!tuneFiles) {
-        tuneFiles = new TuneFileSession(this);
-        tuneFiles->setQuestions(TuneFileQuestions::instance());
-        tuneFiles->setRebuild([this](int type, const std::function<void()>& between) { rebuild(type, between); });
+    if (!m_tuneFiles) {
+        m_tuneFiles = new TuneFileSession(*m_config, this);
+        m_tuneFiles->setQuestions(m_tuneQuestions.get());
+        m_tuneFiles->setRebuild([this](int type, const std::function<void()>& between) { rebuild(type, between); });
+        connect(m_tuneFiles, &TuneFileSession::stateChanged, this, &WindowShell::tuneFileChanged);
     }
-    if (!DataManager::instance()) {
-        new DataManager(DSPDevice::instance(), this);
-        DataManager::instance()->setModel(processorModel(model->devType()));
-        ConfigManger::instance()->eqTypeSetting(); // hands the stored EQ mode to the facade
-        ConfigManger::instance()->tweeterFloorSetting(); // and the tweeters' protection
-        formatactions::restoreCalibration();              // and the microphone's correction
-        tuneFiles->attach(DataManager::instance());
+    if (!m_data) {
+        m_data = new DataManager(m_device, this);
+        m_config->attach(m_data);
+        m_config->eqTypeSetting();       // hands the stored EQ mode to the facade
+        m_config->tweeterFloorSetting(); // and the tweeters' protection
+        formatactions::restoreCalibration(*m_data, *m_config); // and the microphone's correction
+        m_tuneFiles->attach(m_data);
+        m_sceneUi->attach(m_data);
     }
-    // Undo and redo of the edits; a model chosen (again) starts with none.
-    if (!EditHistory::instance())
-        new EditHistory(DataManager::instance());
-    EditHistory::instance()->clear();
+    // The pages ask the facade about the chosen model.
+    m_data->setModel(processorModel(model.devType()));
+    // Undo and redo of the edits (a child of the facade); a model chosen (again) starts with none.
+    if (!m_history)
+        m_history = new EditHistory(m_data);
+    m_history->clear();
     // The main window, built once around its content.
-    MainPanel* panel = MainPanel::instance();
-    if (!panel) {
-        auto* window = new MainWindow;
-        panel = window->content();
-        panel->doCurrentPageChanged(window->pageType());
-        connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
-        // Top-level without a parent, yet it goes with the application like everything else.
-        // Gone before the application object itself is torn down; the second connection
-        // covers a manager destroyed without the event loop having run.
-        connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
-        connect(this, &QObject::destroyed, window, [window] { delete window; });
-    }
-    if (MainWindow* window = panel->mainWindow()) {
-        window->setFixedSize(MainWindow::DesignSize);
-        const QRect area = window->parentWidget() ? window->parentWidget()->rect()
-                                                  : window->screen()->geometry();
-        window->move(qMax(0, area.x() + (area.width() - window->width()) / 2),
-                     qMax(0, area.y() + (area.height() - window->height()) / 2));
-        window->show();
-    }
+    if (!m_window)
+        buildWindow();
+    m_window->setFixedSize(MainWindow::DesignSize);
+    const QRect area = m_window->parentWidget() ? m_window->parentWidget()->rect() : m_window->screen()->geometry();
+    m_window->move(qMax(0, area.x() + (area.width() - m_window->width()) / 2),
+                   qMax(0, area.y() + (area.height() - m_window->height()) / 2));
+    m_window->show();
     // The keyboard filter that moves the focus between controls.
     if (!KeyControler::instance())
         new KeyControler(this);
-    KeyControler::instance()->setMainWindow(panel->mainWindow());
+    KeyControler::instance()->setMainWindow(m_window);
 
     // Last, so every widget built above translates itself in one language-change event.
     loadTranslator();
 }
 
+void SysManager::buildWindow()
+{
+    auto* window = new MainWindow(PageModel{*m_data, *m_config, *m_mementos}, *m_history, this);
+    MainPanel* panel = window->content();
+    panel->doCurrentPageChanged(window->pageType());
+    connect(window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
+    // Top-level without a parent, yet it goes with the application like everything else,
+    // before the application object itself is torn down (or with this manager, if first).
+    connect(qApp, &QCoreApplication::aboutToQuit, window, [window] { delete window; });
+    m_window = window;
+}
+
 void SysManager::rebuild(int type, const std::function<void()>& between)
 {
-    QTimer::singleShot(0, this, [type, between] {
+    QTimer::singleShot(0, this, [this, type, between] {
         // Built last, gone first: nothing is left holding what goes after it.
-        if (MainPanel* panel = MainPanel::instance())
-            delete panel->mainWindow();
-        delete EditHistory::instance();
-        delete DataManager::instance();
-        delete MementoManager::instance();
-        delete DSPDevice::instance();
+        delete m_window;
+        delete m_history;
+        delete m_data;
+        delete m_mementos;
+        delete m_device;
         if (between)
             between();
-        if (DevManager* devices = DevManager::instance())
-            devices->setDevType(type);   // init() builds everything again
+        m_devices->setDevType(type);   // init() builds everything again
     });
 }
 
 void SysManager::setLanguage(int language)
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setLanguageSetting(language);
+    if (m_config)
+        m_config->setLanguageSetting(language);
     loadTranslator();
 }
 
@@ -218,8 +237,7 @@ void SysManager::loadTranslator()
 {
     if (!m_translator)
         m_translator = new QTranslator(this);
-    ConfigManger* config = ConfigManger::instance();
-    const int language = config ? config->languageSetting() : 0;
+    const int language = m_config ? m_config->languageSetting() : 0;
     // Taken out first so a reload never installs it twice; a catalogue that fails to load
     // leaves the source texts and the program carries on.
     QCoreApplication::removeTranslator(m_translator);
@@ -228,4 +246,50 @@ void SysManager::loadTranslator()
         return;
     (void)m_translator->load(catalogue);
     QCoreApplication::installTranslator(m_translator);
+}
+
+// ---- the window's requests ----
+
+bool SysManager::confirmQuit()
+{
+    return !m_tuneFiles || m_tuneFiles->confirmQuit();
+}
+
+bool SysManager::isTuneFileOpen() const
+{
+    return m_tuneFiles && m_tuneFiles->isOpen();
+}
+
+QString SysManager::tuneFileName() const
+{
+    return m_tuneFiles ? m_tuneFiles->fileName() : QString();
+}
+
+bool SysManager::isTuneFileModified() const
+{
+    return m_tuneFiles && m_tuneFiles->isModified();
+}
+
+void SysManager::openTuneFile()
+{
+    if (m_tuneFiles)
+        m_tuneFiles->open();
+}
+
+void SysManager::saveTuneFile()
+{
+    if (m_tuneFiles)
+        m_tuneFiles->save();
+}
+
+void SysManager::saveTuneFileAs()
+{
+    if (m_tuneFiles)
+        m_tuneFiles->saveAs();
+}
+
+void SysManager::closeTuneFile()
+{
+    if (m_tuneFiles)
+        m_tuneFiles->close();
 }

@@ -18,12 +18,6 @@ QString tr(const char* text)
 
 } // namespace
 
-TuneFileQuestions* TuneFileQuestions::instance()
-{
-    static TuneFileQuestions questions;
-    return &questions;
-}
-
 QString TuneFileQuestions::openPath()
 {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(),

@@ -7,8 +7,6 @@
 class TuneFileQuestions : public TuneFileSession::Questions
 {
 public:
-    static TuneFileQuestions* instance();
-
     QString openPath() override;
     QString savePath(const QString& suggested) override;
     int chooseModel(const QString& fileName, const std::vector<const ProcessorModel*>& models) override;

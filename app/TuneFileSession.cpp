@@ -17,8 +17,6 @@
 
 namespace {
 
-TuneFileSession* g_session = nullptr;
-
 // How long sending waits for the processor to be connected and read after the virtual one went.
 constexpr int ProcessorWaitMs = 15000;
 
@@ -29,11 +27,10 @@ QString tr(const char* text)
 
 } // namespace
 
-TuneFileSession::TuneFileSession(QObject* parent)
+TuneFileSession::TuneFileSession(ConfigManger& config, QObject* parent)
     : QObject(parent)
+    , m_config(config)
 {
-    if (!g_session)
-        g_session = this;
     // Its own watcher: the device connection holds the virtual processor meanwhile and takes
     // no notice of a real one arriving.
     m_watcher = new HidWatcher(ProcessorVendorId, ProcessorProductId, this);
@@ -41,16 +38,7 @@ TuneFileSession::TuneFileSession(QObject* parent)
     connect(m_watcher, &HidWatcher::removed, this, &TuneFileSession::doRemoval, Qt::QueuedConnection);
 }
 
-TuneFileSession::~TuneFileSession()
-{
-    if (g_session == this)
-        g_session = nullptr;
-}
-
-TuneFileSession* TuneFileSession::instance()
-{
-    return g_session;
-}
+TuneFileSession::~TuneFileSession() = default;
 
 void TuneFileSession::setQuestions(Questions* questions)
 {
@@ -64,6 +52,7 @@ void TuneFileSession::setRebuild(Rebuild rebuild)
 
 void TuneFileSession::attach(DataManager* dm)
 {
+    m_dm = dm;
     if (!dm)
         return;
     connect(dm, &DataManager::dspParamLoaded, this, [this] {
@@ -86,8 +75,8 @@ QString TuneFileSession::fileName() const
 UCharBuffer TuneFileSession::currentScene() const
 {
     UCharBuffer scene;
-    if (DataManager* dm = DataManager::instance())
-        dm->readSceneData(&scene, -1);
+    if (m_dm)
+        m_dm->readSceneData(&scene, -1);
     return scene;
 }
 
@@ -122,7 +111,7 @@ bool TuneFileSession::openPath(const QString& path)
         tell(tr(QT_TRANSLATE_NOOP("TuneFileSession", "%1 is not a tune file.")).arg(name));
         return false;
     }
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = m_dm;
     const ProcessorModel* running = dm ? &dm->model() : nullptr;
     std::vector<const ProcessorModel*> models = processorModelsForCounts(inputs, outputs);
     if (models.empty() && running && running->inputs == inputs && running->outputs == outputs)
@@ -242,7 +231,7 @@ void TuneFileSession::forget()
 
 void TuneFileSession::goOffline(const ProcessorModel& model, const UCharBuffer& scene)
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = m_dm;
     if (dm && dm->model().type != model.type && m_rebuild) {
         // The window and the channels are built for the model's counts: built again, with the
         // virtual processor in place before the new device connection looks for one.
@@ -252,7 +241,7 @@ void TuneFileSession::goOffline(const ProcessorModel& model, const UCharBuffer& 
         return;
     }
     // A real processor is let go first; a virtual one goes with its backend.
-    DSPDevice* device = DSPDevice::instance();
+    DSPDevice* device = dm ? dm->device() : nullptr;
     if (device && device->isConnected() && !demo::backend())
         device->closeDevice();
     demo::startOffline(model, scene);
@@ -261,8 +250,8 @@ void TuneFileSession::goOffline(const ProcessorModel& model, const UCharBuffer& 
 void TuneFileSession::goOnline()
 {
     demo::stop();
-    const DataManager* dm = DataManager::instance();
-    DSPDevice* device = DSPDevice::instance();
+    const DataManager* dm = m_dm;
+    DSPDevice* device = dm ? dm->device() : nullptr;
     if (!dm || !device)
         return;
     if (demo::processorPresent()) {
@@ -310,7 +299,7 @@ void TuneFileSession::doRemoval()
 
 bool TuneFileSession::waitForProcessor()
 {
-    DataManager* dm = DataManager::instance();
+    DataManager* dm = m_dm;
     if (!dm)
         return false;
     QEventLoop loop;
@@ -333,7 +322,7 @@ void TuneFileSession::sendToProcessor()
     emit stateChanged();
     goOnline();
 
-    DataManager* dm = DataManager::instance();
+    DataManager* dm = m_dm;
     const bool answered = waitForProcessor();
     const ProcessorModel* connected = answered && dm ? processorModelForWord(dm->connectedModelCode()) : nullptr;
     if (!connected || connected->type != model->type) {
@@ -352,6 +341,5 @@ void TuneFileSession::sendToProcessor()
         emit stateChanged();
         return;
     }
-    if (ConfigManger* config = ConfigManger::instance())
-        config->writeSceneToPosition(scene, dm->currentScene());
+    m_config.writeSceneToPosition(scene, dm->currentScene());
 }

@@ -3,11 +3,13 @@
 #include "device/UCharBuffer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class ConfigManger;
 class DataManager;
 class HidWatcher;
 struct ProcessorModel;
@@ -49,16 +51,14 @@ public:
     // go, then `between` runs, then the new ones are built. Installed by the shell.
     using Rebuild = std::function<void(int type, const std::function<void()>& between)>;
 
-    explicit TuneFileSession(QObject* parent = nullptr);
+    // A tune goes to a processor as the scene actions of the settings write a scene file.
+    explicit TuneFileSession(ConfigManger& config, QObject* parent = nullptr);
     ~TuneFileSession() override;
-
-    // The one instance, or null.
-    static TuneFileSession* instance();
 
     void setQuestions(Questions* questions);
     void setRebuild(Rebuild rebuild);
-    // Follows this facade's edits (whether the tune is modified); the shell calls it for each
-    // facade it builds.
+    // Works on this facade and follows its edits (whether the tune is modified); the shell
+    // calls it for each facade it builds.
     void attach(DataManager* dm);
 
     bool isOpen() const { return !m_path.isEmpty(); }
@@ -108,6 +108,8 @@ private:
     void sendToProcessor();
     UCharBuffer currentScene() const;
 
+    ConfigManger& m_config;
+    QPointer<DataManager> m_dm;
     Questions* m_questions = nullptr;
     Rebuild m_rebuild;
     HidWatcher* m_watcher = nullptr;

@@ -138,7 +138,7 @@ struct Rig {
         backend.plug();
         device = std::make_unique<DSPDevice>(Inputs, Outputs);
         device->setLoadDelay(0);
-        mementos = std::make_unique<MementoManager>(Outputs, Inputs);
+        mementos = std::make_unique<MementoManager>(Outputs, Inputs, device.get());
         data = std::make_unique<DataManager>(device.get());
     }
     ~Rig()

@@ -15,6 +15,7 @@
 #include "device/DspConfig.h"
 #include "device/HidBackend.h"
 #include "eq/EQDisplayPanel.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "vproc/VirtualHidBackend.h"
@@ -149,10 +150,10 @@ void drag(DspConfig& image, int round, int first, int last)
     }
 }
 
-void pick(EQDisplayPanel* panel, int chn, int band)
+void pick(EQDisplayPanel* panel, const DataManager& data, int chn, int band)
 {
     const response::Geometry& g = panel->plotGeometry();
-    const OutputChannel* c = DataManager::instance()->outputChannel(chn);
+    const OutputChannel* c = data.outputChannel(chn);
     const QPointF at(g.column(c->bandFrequency(band)), g.row(c->bandGain(band)));
     QMouseEvent press(QEvent::MouseButtonPress, at, panel->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
     auto* sys = new SysManager(&app);
     auto* device = new DSPDevice(Inputs, Channels);
     auto* data = new DataManager(device);
+    ConfigManger config;   // only read: each round sets the curves it measures
     busyTuning(device->params());
     QList<OutputChannel*> all;
     for (int c = 0; c < Channels; ++c)
@@ -193,12 +195,12 @@ int main(int argc, char** argv)
     std::printf("%6s %-6s %22s %22s %7s\n", "ratio", "what", "exact us", "classic us", "ratio");
     for (double ratio : {1.0, 2.0}) {
         sys->setWindowRatio(ratio, ratio, ratio);
-        EQDisplayPanel panel;
+        EQDisplayPanel panel(*data, config);
         panel.resize(int(1120 * ratio), int(260 * ratio));
         panel.show();
         QApplication::processEvents();
         panel.setSwitchesState(QVector<bool>(Channels, true));
-        pick(&panel, 6, 17);
+        pick(&panel, *data, 6, 17);
 
         QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
         DspConfig& params = device->params();

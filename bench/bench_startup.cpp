@@ -12,7 +12,6 @@
 #include "app/SelectDevPanel.h"
 #include "app/SysManager.h"
 #include "device/DSPDevice.h"
-#include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 
 #include <QAbstractButton>
@@ -106,7 +105,7 @@ int runTool(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    new SysManager(&app);
+    auto* sys = new SysManager(&app);
     SelectDevPanel* panel = SelectDevPanel::instance();
     if (!panel)
         return 1;
@@ -116,11 +115,11 @@ int runTool(int argc, char* argv[])
         // The choice, as a press on the 8-output model's picture makes it: the main window
         // is built and shown, then the panel goes.
         sinceChoice.start();
-        DevManager::instance()->setDevType(1);
+        sys->devices().setDevType(1);
         out << "built " << sinceChoice.nsecsElapsed() / 1e6 << '\n';
         panel->hide();
         panel->deleteLater();
-        MainWindow* window = MainPanel::instance()->mainWindow();
+        MainWindow* window = sys->window();
         mainPainted = std::make_unique<FirstPaint>(window, [&, window] {
             out << "main " << sinceChoice.nsecsElapsed() / 1e6 << '\n';
             // Every page once, after the configuration has arrived.

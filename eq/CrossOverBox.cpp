@@ -1,7 +1,6 @@
 #include "eq/CrossOverBox.h"
 
 #include "device/DspConfig.h"
-#include "device/ProcessorModels.h"
 #include "model/DataManager.h"
 #include "model/MementoManager.h"
 #include "model/OutputChannel.h"
@@ -28,17 +27,12 @@ QString tr20(const char* text)
     return QCoreApplication::translate("CrossOverBox_Style20", text);
 }
 
-// The families the model offers; every family without a facade.
-quint8 offeredFamilies()
-{
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->model().families : AllFamilies;
-}
-
 } // namespace
 
-CrossOverBox::CrossOverBox(QWidget* parent)
+CrossOverBox::CrossOverBox(DataManager& dm, MementoManager& mementos, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
+    , m_mementos(mementos)
 {
     buildForm();
 
@@ -53,15 +47,11 @@ CrossOverBox::CrossOverBox(QWidget* parent)
     connect(m_pTypeSelBox1, &QComboBox::currentIndexChanged, this, &CrossOverBox::doEqModeChanged);
     connect(m_pTypeSelBox2, &QComboBox::currentIndexChanged, this, &CrossOverBox::doEqModeChanged);
 
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::eqChannelChanged, this, &CrossOverBox::syncDisplay);
-        connect(dm, &DataManager::eqParamChanged, this, &CrossOverBox::syncDisplay);
-        connect(dm, &DataManager::dspParamLoaded, this, &CrossOverBox::syncDisplay);
-    }
-    if (MementoManager* mm = MementoManager::instance()) {
-        connect(mm, &MementoManager::saveNorMem, this, &CrossOverBox::saveNormalMem);
-        connect(mm, &MementoManager::saveSubMem, this, &CrossOverBox::saveSubMem);
-    }
+    connect(&dm, &DataManager::eqChannelChanged, this, &CrossOverBox::syncDisplay);
+    connect(&dm, &DataManager::eqParamChanged, this, &CrossOverBox::syncDisplay);
+    connect(&dm, &DataManager::dspParamLoaded, this, &CrossOverBox::syncDisplay);
+    connect(&mementos, &MementoManager::saveNorMem, this, &CrossOverBox::saveNormalMem);
+    connect(&mementos, &MementoManager::saveSubMem, this, &CrossOverBox::saveSubMem);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &CrossOverBox::resizeContents);
 
     resizeContents();
@@ -129,7 +119,7 @@ void CrossOverBox::retranslateUi()
 
 void CrossOverBox::fillFamilies(ComboBox* combo)
 {
-    const quint8 families = offeredFamilies();
+    const quint8 families = m_dm.model().families;
     const QSignalBlocker block(combo);
     combo->clear();
     // Families are offered from Butterworth up; a model without a choice shows no arrow.
@@ -154,35 +144,30 @@ void CrossOverBox::doBtnClicked()
     auto* button = qobject_cast<QPushButton*>(sender());
     if (!button || !button->isChecked())
         return;   // the button that lost its check
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     const bool hp = button == m_pHpBtn || button == m_pBpBtn;
     const bool lp = button == m_pLpBtn || button == m_pBpBtn;
     // A filter starts at the shallowest slope the model offers.
-    const double start = dm->model().lowestOrder();
+    const double start = m_dm.model().lowestOrder();
     // Both filters are one action: a tweeter's question covers it whole.
-    dm->protectTweeters([&] {
-        dm->setBandOrder(HighPassBand, hp ? start : 0.0);
-        dm->setBandOrder(LowPassBand, lp ? start : 0.0);
+    m_dm.protectTweeters([&] {
+        m_dm.setBandOrder(HighPassBand, hp ? start : 0.0);
+        m_dm.setBandOrder(LowPassBand, lp ? start : 0.0);
     });
 }
 
 void CrossOverBox::doEqModeChanged(int index)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || index < 0)
+    if (index < 0)
         return;
     if (sender() == m_pTypeSelBox1)
-        dm->setBandQ(HighPassBand, DspConfig::crossoverQFromType(index));
+        m_dm.setBandQ(HighPassBand, DspConfig::crossoverQFromType(index));
     else if (sender() == m_pTypeSelBox2)
-        dm->setBandQ(LowPassBand, DspConfig::crossoverQFromType(index));
+        m_dm.setBandQ(LowPassBand, DspConfig::crossoverQFromType(index));
 }
 
 void CrossOverBox::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    const OutputChannel* chn = dm ? dm->selectedChannel() : nullptr;
+    const OutputChannel* chn = m_dm.selectedChannel();
     if (!chn)
         return;
     const QSignalBlocker b1(m_pHpBtn), b2(m_pLpBtn), b3(m_pOffBtn), b4(m_pBpBtn);
@@ -200,8 +185,7 @@ void CrossOverBox::syncDisplay()
 
 Memento::CrossoverSnapshot CrossOverBox::snapshot() const
 {
-    const DataManager* dm = DataManager::instance();
-    const OutputChannel* chn = dm ? dm->selectedChannel() : nullptr;
+    const OutputChannel* chn = m_dm.selectedChannel();
     const int f31 = chn ? chn->bandFrequency(HighPassBand) : 0;
     const int f32 = chn ? chn->bandFrequency(LowPassBand) : 0;
     return Memento::CrossoverSnapshot{f31, f31, f32, f32, mode()};
@@ -209,15 +193,13 @@ Memento::CrossoverSnapshot CrossOverBox::snapshot() const
 
 void CrossOverBox::saveNormalMem(int chn)
 {
-    const MementoManager* mm = MementoManager::instance();
-    if (Memento* m = mm ? mm->memento(chn) : nullptr)
+    if (Memento* m = m_mementos.memento(chn))
         m->setNormalSnapshot(snapshot());
 }
 
 void CrossOverBox::saveSubMem(int chn)
 {
-    const MementoManager* mm = MementoManager::instance();
-    if (Memento* m = mm ? mm->memento(chn) : nullptr)
+    if (Memento* m = m_mementos.memento(chn))
         m->setSubSnapshot(snapshot());
 }
 

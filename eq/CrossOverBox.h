@@ -5,6 +5,8 @@
 #include "model/Memento.h"
 
 class ComboBox;
+class DataManager;
+class MementoManager;
 class QButtonGroup;
 class QGridLayout;
 class QHBoxLayout;
@@ -24,7 +26,7 @@ public:
     // Mode codes as the mementos keep them.
     enum Mode { HighPass = 0, LowPass = 1, BandPass = 2, Off = 3 };
 
-    explicit CrossOverBox(QWidget* parent = nullptr);
+    CrossOverBox(DataManager& dm, MementoManager& mementos, QWidget* parent = nullptr);
 
     // The checked mode button's code.
     int mode() const;
@@ -47,6 +49,8 @@ private:
     void fillFamilies(ComboBox* combo);
     Memento::CrossoverSnapshot snapshot() const;
 
+    DataManager& m_dm;
+    MementoManager& m_mementos;
     QGridLayout* top_grid = nullptr;
     QHBoxLayout* btn_h_layout = nullptr;
     QLabel* m_pCrossOverLabel = nullptr;

@@ -9,8 +9,9 @@
 
 #include <QHBoxLayout>
 
-EQConfigPanel::EQConfigPanel(QWidget* parent)
+EQConfigPanel::EQConfigPanel(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("EQConfigPanel"));
     m_rule = new EQdBRule(this);
@@ -25,12 +26,10 @@ EQConfigPanel::EQConfigPanel(QWidget* parent)
         m_strips.append(strip);
     }
 
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::eqChannelChanged, this, &EQConfigPanel::syncDisplay);
-        connect(dm, &DataManager::eqParamChanged, this, &EQConfigPanel::syncDisplay);
-        connect(dm, &DataManager::dspParamLoaded, this, &EQConfigPanel::syncDisplay);
-        connect(dm, &DataManager::eqTypeChanged, this, &EQConfigPanel::doEQTypeChanged);
-    }
+    connect(&dm, &DataManager::eqChannelChanged, this, &EQConfigPanel::syncDisplay);
+    connect(&dm, &DataManager::eqParamChanged, this, &EQConfigPanel::syncDisplay);
+    connect(&dm, &DataManager::dspParamLoaded, this, &EQConfigPanel::syncDisplay);
+    connect(&dm, &DataManager::eqTypeChanged, this, &EQConfigPanel::doEQTypeChanged);
     doEQTypeChanged();
     resizeContents();
     syncDisplay();
@@ -45,28 +44,27 @@ int EQConfigPanel::senderBand() const
 void EQConfigPanel::doGainValueChanged(qreal gain)
 {
     const int band = senderBand();
-    if (DataManager* dm = DataManager::instance(); dm && band >= 0)
-        dm->setBandGain(band, gain);
+    if (band >= 0)
+        m_dm.setBandGain(band, gain);
 }
 
 void EQConfigPanel::doFrequencyChanged(int frequency)
 {
     const int band = senderBand();
-    if (DataManager* dm = DataManager::instance(); dm && band >= 0)
-        dm->setBandFrequency(band, frequency);
+    if (band >= 0)
+        m_dm.setBandFrequency(band, frequency);
 }
 
 void EQConfigPanel::doQValueChanged(qreal q)
 {
     const int band = senderBand();
-    if (DataManager* dm = DataManager::instance(); dm && band >= 0)
-        dm->setBandQ(band, q);
+    if (band >= 0)
+        m_dm.setBandQ(band, q);
 }
 
 void EQConfigPanel::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    const OutputChannel* selected = dm ? dm->selectedChannel() : nullptr;
+    const OutputChannel* selected = m_dm.selectedChannel();
     if (!selected)
         return;
     const int chn = selected->index();
@@ -74,16 +72,15 @@ void EQConfigPanel::syncDisplay()
         const int band = strip->band();
         strip->frequencyField()->setSingleStep(1.0);
         // The strip's setters block its pieces' signals: a refresh sends nothing.
-        strip->setFrequency(dm->bandFrequency(chn, band));
-        strip->setQ(dm->bandQ(chn, band));
-        strip->setGain(dm->bandGain(chn, band));
+        strip->setFrequency(m_dm.bandFrequency(chn, band));
+        strip->setQ(m_dm.bandQ(chn, band));
+        strip->setGain(m_dm.bandGain(chn, band));
     }
 }
 
 void EQConfigPanel::doEQTypeChanged()
 {
-    const DataManager* dm = DataManager::instance();
-    const bool peq = !dm || dm->eqType() == DataManager::Peq;
+    const bool peq = m_dm.eqType() == DataManager::Peq;
     for (EQSlider* strip : std::as_const(m_strips)) {
         strip->frequencyField()->setEnabled(peq);
         strip->qField()->setEnabled(peq);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class EQSlider;
 class EQdBRule;
 class QHBoxLayout;
@@ -15,7 +16,7 @@ class EQConfigPanel : public QFrame
     Q_OBJECT
 
 public:
-    explicit EQConfigPanel(QWidget* parent = nullptr);
+    explicit EQConfigPanel(DataManager& dm, QWidget* parent = nullptr);
 
     const QList<EQSlider*>& strips() const { return m_strips; }
     EQdBRule* rule() const { return m_rule; }
@@ -34,6 +35,7 @@ protected:
 private:
     int senderBand() const;
 
+    DataManager& m_dm;
     QList<EQSlider*> m_strips;
     EQdBRule* m_rule;
     QHBoxLayout* m_layout;

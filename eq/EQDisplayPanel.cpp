@@ -23,39 +23,30 @@ constexpr double SlopeStep = 6.0;   // dB/oct per filter order
 constexpr double QStep = 0.1;
 constexpr double GainStep = 0.1;    // as the band editor shows a gain
 
-int outputCount()
-{
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->outputCount() : 0;
-}
-
 } // namespace
 
-EQDisplayPanel::EQDisplayPanel(QWidget* parent)
+EQDisplayPanel::EQDisplayPanel(DataManager& dm, ConfigManger& config, QWidget* parent)
     : QFrame(parent)
-    , m_states(outputCount(), false)
+    , m_dm(dm)
+    , m_states(dm.outputCount(), false)
 {
     setObjectName(QStringLiteral("m_pEQDispPanel"));
     m_ratios = eqdisplay::Ratios::current();
     updateGeometryTable();
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::eqParamChanged, this, &EQDisplayPanel::syncDisplay);
-        // Output gain, mute, delay and phase edits announce nothing else; the sum shows them.
-        connect(dm, &DataManager::edited, this, [this] {
-            if (m_sum)
-                update();
-        });
-        connect(dm, &DataManager::measurementChanged, this, [this] {
-            if (m_measured)
-                update();
-        });
-        connect(dm, &DataManager::fitPreviewChanged, this, qOverload<>(&EQDisplayPanel::update));
-    }
-    if (ConfigManger* config = ConfigManger::instance()) {
-        m_exact = config->curveSetting() == ConfigManger::ExactCurve;
-        connect(config, &ConfigManger::curveSettingChanged, this,
-                [this](int curve) { setExact(curve == ConfigManger::ExactCurve); });
-    }
+    connect(&dm, &DataManager::eqParamChanged, this, &EQDisplayPanel::syncDisplay);
+    // Output gain, mute, delay and phase edits announce nothing else; the sum shows them.
+    connect(&dm, &DataManager::edited, this, [this] {
+        if (m_sum)
+            update();
+    });
+    connect(&dm, &DataManager::measurementChanged, this, [this] {
+        if (m_measured)
+            update();
+    });
+    connect(&dm, &DataManager::fitPreviewChanged, this, qOverload<>(&EQDisplayPanel::update));
+    m_exact = config.curveSetting() == ConfigManger::ExactCurve;
+    connect(&config, &ConfigManger::curveSettingChanged, this,
+            [this](int curve) { setExact(curve == ConfigManger::ExactCurve); });
     retranslate();
     syncDisplay();
 }
@@ -72,19 +63,15 @@ bool EQDisplayPanel::isShown(int chn) const
     return chn >= 0 && chn < m_states.size() && m_states.at(chn);
 }
 
-bool EQDisplayPanel::isEdited(int chn)
+bool EQDisplayPanel::isEdited(int chn) const
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return false;
-    const auto& set = dm->eqChannels();
+    const auto& set = m_dm.eqChannels();
     return std::any_of(set.cbegin(), set.cend(), [chn](const OutputChannel* c) { return c && c->index() == chn; });
 }
 
-OutputChannel* EQDisplayPanel::channel(int chn)
+OutputChannel* EQDisplayPanel::channel(int chn) const
 {
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->outputChannel(chn) : nullptr;
+    return m_dm.outputChannel(chn);
 }
 
 void EQDisplayPanel::syncDisplay()
@@ -179,13 +166,11 @@ void EQDisplayPanel::paintEvent(QPaintEvent* event)
         view.elements = channelfilters::elements(*c);
         view.stage = channelfilters::outputStage(*c);
         view.selectedElement = i == m_selChannel ? m_selElement : -1;
-        if (const DataManager* dm = DataManager::instance()) {
-            if (m_measured)
-                view.measured = dm->measurementCurve(i);
-            if (dm->fitPreview().channel == i) {
-                view.target = dm->fitPreview().target;
-                view.predicted = dm->fitPreview().predicted;
-            }
+        if (m_measured)
+            view.measured = m_dm.measurementCurve(i);
+        if (m_dm.fitPreview().channel == i) {
+            view.target = m_dm.fitPreview().target;
+            view.predicted = m_dm.fitPreview().predicted;
         }
         channels.append(view);
     }
@@ -229,9 +214,8 @@ void EQDisplayPanel::mousePressEvent(QMouseEvent* event)
 
 void EQDisplayPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    DataManager* dm = DataManager::instance();
     response::Element e;
-    if (!m_dragging || !dm || !selectedElementValues(&e)) {
+    if (!m_dragging || !selectedElementValues(&e)) {
         QFrame::mouseMoveEvent(event);
         return;
     }
@@ -242,7 +226,7 @@ void EQDisplayPanel::mouseMoveEvent(QMouseEvent* event)
         : std::clamp(m_geometry.frequencyAt(pos.x()), int(DataManager::freqMin), int(DataManager::freqMax));
     if (eqdisplay::isFilter(m_selElement)) {
         if (locked != DragPath::Vertical)
-            dm->setBandFrequency(m_selElement, f);
+            m_dm.setBandFrequency(m_selElement, f);
     } else {
         // The gain goes out as the band editor shows it, on its 0.1 dB steps.
         const double g = locked == DragPath::Horizontal
@@ -250,7 +234,7 @@ void EQDisplayPanel::mouseMoveEvent(QMouseEvent* event)
             : snapToStep(std::clamp(m_geometry.gainAt(pos.y()), double(int(DataManager::gainMin)),
                                     double(int(DataManager::gainMax))),
                          GainStep);
-        dm->moveBand(m_selChannel, m_selElement, f, g, e.q);
+        m_dm.moveBand(m_selChannel, m_selElement, f, g, e.q);
     }
     event->accept();
 }
@@ -263,9 +247,8 @@ void EQDisplayPanel::mouseReleaseEvent(QMouseEvent* event)
 
 void EQDisplayPanel::wheelEvent(QWheelEvent* event)
 {
-    DataManager* dm = DataManager::instance();
     response::Element e;
-    if (!dm || !selectedElementValues(&e)) {
+    if (!selectedElementValues(&e)) {
         QFrame::wheelEvent(event);
         return;
     }
@@ -279,7 +262,7 @@ void EQDisplayPanel::wheelEvent(QWheelEvent* event)
     const double now = filter ? e.gain : e.q;
     const int order = int(std::lround(-now / SlopeStep));
     const double next = filter
-        ? -SlopeStep * dm->model().steppedOrder(order, -notches)
+        ? -SlopeStep * m_dm.model().steppedOrder(order, -notches)
         : std::clamp(now + QStep * notches, double(int(DataManager::qMin)), double(int(DataManager::qMax)));
     if (next == now)
         return;
@@ -288,15 +271,15 @@ void EQDisplayPanel::wheelEvent(QWheelEvent* event)
     // another edited channel, hand it the selected channel's value moved by the same steps, so
     // every edited channel moves by what the wheel turned.
     double value = next;
-    const OutputChannel* reference = dm->selectedChannel();
+    const OutputChannel* reference = m_dm.selectedChannel();
     if (reference && reference->index() != m_selChannel) {
         const double base = filter ? reference->bandGain(m_selElement) : reference->bandQ(m_selElement);
         value = base + (next - now);
     }
     if (filter)
-        dm->setBandGain(m_selElement, value);
+        m_dm.setBandGain(m_selElement, value);
     else
-        dm->setBandQ(m_selElement, value);
+        m_dm.setBandQ(m_selElement, value);
 }
 
 bool EQDisplayPanel::selectedElementValues(response::Element* e) const

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QVector>
 
+class ConfigManger;
+class DataManager;
 class OutputChannel;
 
 // The frequency-response graph above the band editor: a dB grid over a logarithmic axis from
@@ -22,7 +24,8 @@ class EQDisplayPanel : public QFrame
     Q_OBJECT
 
 public:
-    explicit EQDisplayPanel(QWidget* parent = nullptr);
+    // Draws exact or classic curves as the settings say.
+    EQDisplayPanel(DataManager& dm, ConfigManger& config, QWidget* parent = nullptr);
 
     QVector<bool> switchesState() const { return m_states; }
     // The picked marker: channel index and element (0..30 band, 31 high-, 32 low-pass), -1 none.
@@ -62,13 +65,14 @@ protected:
 
 private:
     bool isShown(int chn) const;
-    static bool isEdited(int chn);
-    static OutputChannel* channel(int chn);
+    bool isEdited(int chn) const;
+    OutputChannel* channel(int chn) const;
     void updateGeometryTable();
     // The picked element of the selected channel, as the facade holds it now.
     bool selectedElementValues(response::Element* e) const;
     void retranslate();
 
+    DataManager& m_dm;
     QVector<bool> m_states;
     response::Geometry m_geometry;
     eqdisplay::Ratios m_ratios;

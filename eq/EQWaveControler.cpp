@@ -24,8 +24,10 @@ QPushButton* makeButton(const QString& name, QWidget* parent, bool checkable)
 
 } // namespace
 
-EQWaveControler::EQWaveControler(QWidget* parent)
+EQWaveControler::EQWaveControler(DataManager& dm, ConfigManger& config, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
+    , m_config(config)
 {
     setObjectName(QStringLiteral("EQWaveControler"));
     m_grid = new QGridLayout(this);
@@ -56,20 +58,16 @@ EQWaveControler::EQWaveControler(QWidget* parent)
     connect(m_pBypassBtn, &QPushButton::clicked, this, &EQWaveControler::doBypassBtnClicked);
     connect(m_pResetBtn, &QPushButton::clicked, this, &EQWaveControler::doResetBtnClicked);
 
-    const int mode = ConfigManger::instance() ? ConfigManger::instance()->eqTypeSetting() : DataManager::Peq;
+    const int mode = config.eqTypeSetting();
     (mode == DataManager::Geq ? m_pGEQBtn : m_pPEQBtn)->setChecked(true);
     m_pPEQBtn->hide();
     m_pGEQBtn->hide();
 
-    DataManager* dm = DataManager::instance();
-    const int outputs = dm ? dm->outputCount() : kChannelButtons;
-    for (int i = outputs; i < kChannelButtons; ++i)
+    for (int i = dm.outputCount(); i < kChannelButtons; ++i)
         m_chnButtons.at(i)->hide();
-    if (dm) {
-        connect(dm, &DataManager::eqChannelChanged, this, &EQWaveControler::syncDisplay);
-        connect(dm, &DataManager::eqParamChanged, this, &EQWaveControler::syncDisplay);
-        connect(dm, &DataManager::dspParamLoaded, this, &EQWaveControler::syncDisplay);
-    }
+    connect(&dm, &DataManager::eqChannelChanged, this, &EQWaveControler::syncDisplay);
+    connect(&dm, &DataManager::eqParamChanged, this, &EQWaveControler::syncDisplay);
+    connect(&dm, &DataManager::dspParamLoaded, this, &EQWaveControler::syncDisplay);
     retranslate();
     resizeContents();
     syncDisplay();
@@ -95,13 +93,12 @@ void EQWaveControler::changeEvent(QEvent* event)
 
 void EQWaveControler::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm || dm->outputCount() == 0)
+    if (m_dm.outputCount() == 0)
         return;
     int bypassed = 0;
-    const int count = qMin(dm->outputCount(), int(m_chnButtons.size()));
+    const int count = qMin(m_dm.outputCount(), int(m_chnButtons.size()));
     for (int j = 0; j < count; ++j) {
-        const bool on = dm->isEqBypassed(j);
+        const bool on = m_dm.isEqBypassed(j);
         const QSignalBlocker block(m_chnButtons.at(j));
         m_chnButtons.at(j)->setChecked(on);
         bypassed += on;
@@ -116,9 +113,6 @@ void EQWaveControler::syncDisplay()
 
 void EQWaveControler::doBypassBtnClicked()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     if (sender() == m_pBypassBtn) {
         const bool state = m_pBypassBtn->isChecked();
         for (QPushButton* button : std::as_const(m_chnButtons)) {
@@ -127,24 +121,22 @@ void EQWaveControler::doBypassBtnClicked()
         }
         // Every index; the facade ignores those beyond the model.
         for (int i = 0; i < kChannelButtons; ++i)
-            dm->setEqBypass(i, state);
+            m_dm.setEqBypass(i, state);
         return;
     }
     const int index = m_chnButtons.indexOf(qobject_cast<QPushButton*>(sender()));
     if (index >= 0)
-        dm->setEqBypass(index, m_chnButtons.at(index)->isChecked());
+        m_dm.setEqBypass(index, m_chnButtons.at(index)->isChecked());
 }
 
 void EQWaveControler::doResetBtnClicked()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->resetEq();
+    m_dm.resetEq();
 }
 
 void EQWaveControler::doEQTypeBtnClicked()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setEqTypeSetting(m_typeGroup->checkedId());
+    m_config.setEqTypeSetting(m_typeGroup->checkedId());
 }
 
 void EQWaveControler::resizeContents()

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 
+class ConfigManger;
+class DataManager;
 class QButtonGroup;
 class QGridLayout;
 class QPushButton;
@@ -15,7 +17,8 @@ class EQWaveControler : public QFrame
     Q_OBJECT
 
 public:
-    explicit EQWaveControler(QWidget* parent = nullptr);
+    // The editing mode is stored in the settings, which hand it to the facade.
+    EQWaveControler(DataManager& dm, ConfigManger& config, QWidget* parent = nullptr);
 
     const QList<QPushButton*>& channelButtons() const { return m_chnButtons; }
     QPushButton* bypassButton() const { return m_pBypassBtn; }
@@ -36,6 +39,8 @@ protected:
 private:
     void retranslate();
 
+    DataManager& m_dm;
+    ConfigManger& m_config;
     QList<QPushButton*> m_chnButtons;
     QPushButton* m_pPEQBtn;
     QPushButton* m_pGEQBtn;

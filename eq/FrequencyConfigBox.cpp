@@ -38,17 +38,11 @@ double log2Of(double f)
     return std::log(f) / std::log(2.0);
 }
 
-// The slopes the model offers; every slope without a facade.
-bool offersOrder(int order)
-{
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->model().offersSlope(order) : true;
-}
-
 } // namespace
 
-FrequencyConfigBox::FrequencyConfigBox(QWidget* parent)
+FrequencyConfigBox::FrequencyConfigBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     buildForm();
 
@@ -69,12 +63,10 @@ FrequencyConfigBox::FrequencyConfigBox(QWidget* parent)
 
     connect(m_pFreqEdit, &QAbstractSpinBox::editingFinished, this, &FrequencyConfigBox::doEditValueChanged);
     connect(m_slopeGroup, &QButtonGroup::idClicked, this, &FrequencyConfigBox::doBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::eqChannelChanged, this, &FrequencyConfigBox::syncDisplay);
-        connect(dm, &DataManager::eqParamChanged, this, &FrequencyConfigBox::syncDisplay);
-        connect(dm, &DataManager::dspParamLoaded, this, &FrequencyConfigBox::syncDisplay);
-        connect(dm, &DataManager::speakerTypeChanged, this, &FrequencyConfigBox::doSpeakerTypeChanged);
-    }
+    connect(&dm, &DataManager::eqChannelChanged, this, &FrequencyConfigBox::syncDisplay);
+    connect(&dm, &DataManager::eqParamChanged, this, &FrequencyConfigBox::syncDisplay);
+    connect(&dm, &DataManager::dspParamLoaded, this, &FrequencyConfigBox::syncDisplay);
+    connect(&dm, &DataManager::speakerTypeChanged, this, &FrequencyConfigBox::doSpeakerTypeChanged);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &FrequencyConfigBox::resizeContents);
     resizeContents();
 }
@@ -140,7 +132,7 @@ void FrequencyConfigBox::layoutSlopePad()
     slope_grid->addWidget(DBOctText, 1, 0, 1, 2);
     QList<QPushButton*> offered;
     for (int i = 0; i < SlopeCount; ++i) {
-        const bool on = offersOrder(i + 1);
+        const bool on = m_dm.model().offersSlope(i + 1);
         m_slopeButtons[i]->setVisible(on);
         if (on)
             offered << m_slopeButtons[i];
@@ -201,8 +193,7 @@ void FrequencyConfigBox::setMode(int mode)
 
 void FrequencyConfigBox::setFieldRange()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm || !dm->selectedChannel())
+    if (!m_dm.selectedChannel())
         return;
     const QSignalBlocker block(m_pFreqEdit);
     m_pFreqEdit->setRange(DataManager::freqMin, DataManager::freqMax);
@@ -212,8 +203,7 @@ void FrequencyConfigBox::syncDisplay()
 {
     if (m_mode == NoMode)
         return;
-    const DataManager* dm = DataManager::instance();
-    const OutputChannel* chn = dm ? dm->selectedChannel() : nullptr;
+    const OutputChannel* chn = m_dm.selectedChannel();
     const QSignalBlocker blockEdit(m_pFreqEdit);
     const QSignalBlocker blockGroup(m_slopeGroup);
     if (!chn) {
@@ -245,29 +235,26 @@ void FrequencyConfigBox::syncDisplay()
 
 void FrequencyConfigBox::doKnobValueChanged(qreal value)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || m_mode == NoMode)
+    if (m_mode == NoMode)
         return;
-    dm->setBandFrequency(element(), int(std::floor(std::pow(2.0, value) + 0.5)));
+    m_dm.setBandFrequency(element(), int(std::floor(std::pow(2.0, value) + 0.5)));
 }
 
 void FrequencyConfigBox::doEditValueChanged()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || m_mode == NoMode)
+    if (m_mode == NoMode)
         return;
-    dm->setBandFrequency(element(), int(m_pFreqEdit->value()));
+    m_dm.setBandFrequency(element(), int(m_pFreqEdit->value()));
 }
 
 void FrequencyConfigBox::doBtnClicked()
 {
-    DataManager* dm = DataManager::instance();
     QAbstractButton* checked = m_slopeGroup->checkedButton();
-    if (!dm || m_mode == NoMode || !checked || !checked->isChecked())
+    if (m_mode == NoMode || !checked || !checked->isChecked())
         return;
     const int index = m_slopeGroup->id(checked);
     if (index >= 0 && index < m_slopes.size())
-        dm->setBandGain(element(), m_slopes[index]);
+        m_dm.setBandGain(element(), m_slopes[index]);
 }
 
 void FrequencyConfigBox::doSpeakerTypeChanged()

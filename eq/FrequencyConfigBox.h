@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class DoubleSpinBox;
 class Knob;
 class QButtonGroup;
@@ -23,7 +24,7 @@ class FrequencyConfigBox : public QFrame
 public:
     enum Mode { LowPass = 0, HighPass = 1, NoMode = 2 };
 
-    explicit FrequencyConfigBox(QWidget* parent = nullptr);
+    explicit FrequencyConfigBox(DataManager& dm, QWidget* parent = nullptr);
 
     // Chooses the filter; the box does nothing until this is called once.
     void setMode(int mode);
@@ -55,6 +56,7 @@ private:
     QVBoxLayout* verticalLayout = nullptr;
     QHBoxLayout* freq_h_layout = nullptr;
     QGridLayout* slope_grid = nullptr;
+    DataManager& m_dm;
     QLabel* m_pFreqLabel = nullptr;
     Knob* m_pSlopeKnob = nullptr;
     DoubleSpinBox* m_pFreqEdit = nullptr;

@@ -21,8 +21,9 @@ const QColor MeasColor(170, 170, 170);
 
 } // namespace
 
-WaveSwitchBox::WaveSwitchBox(QWidget* parent)
+WaveSwitchBox::WaveSwitchBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("WaveSwitchBox"));
     m_topLayout = new QVBoxLayout(this);
@@ -42,8 +43,7 @@ WaveSwitchBox::WaveSwitchBox(QWidget* parent)
     m_titleLayout->addWidget(m_pDispLabel);
     m_topLayout->addWidget(m_pTitlePad);
 
-    const DataManager* dm = DataManager::instance();
-    const int outputs = dm ? dm->outputCount() : kChannelButtons;
+    const int outputs = dm.outputCount();
     for (int i = 0; i < kChannelButtons; ++i) {
         auto* button = new WaveSwitchButton(this);
         button->setObjectName(QStringLiteral("m_pChn%1Btn").arg(i + 1));
@@ -74,8 +74,7 @@ WaveSwitchBox::WaveSwitchBox(QWidget* parent)
     connect(m_measButton, &QPushButton::clicked, this, &WaveSwitchBox::stateChanged);
     m_topLayout->addWidget(m_measButton);
     m_topLayout->addStretch(1);   // the switches stay together under the title
-    if (dm)
-        connect(dm, &DataManager::eqChannelChanged, this, &WaveSwitchBox::doEQChnChanged);
+    connect(&dm, &DataManager::eqChannelChanged, this, &WaveSwitchBox::doEQChnChanged);
     retranslate();
     resizeContents();
     doEQChnChanged();
@@ -103,11 +102,9 @@ void WaveSwitchBox::doEQChnChanged()
 {
     for (WaveSwitchButton* button : std::as_const(m_buttons))
         button->setChecked(false);
-    if (const DataManager* dm = DataManager::instance()) {
-        for (const OutputChannel* c : dm->eqChannels()) {
-            if (c && c->index() < m_buttons.size())
-                m_buttons.at(c->index())->setChecked(true);
-        }
+    for (const OutputChannel* c : m_dm.eqChannels()) {
+        if (c && c->index() < m_buttons.size())
+            m_buttons.at(c->index())->setChecked(true);
     }
     emit stateChanged();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QVector>
 
+class DataManager;
 class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
@@ -19,7 +20,7 @@ class WaveSwitchBox : public QFrame
     Q_OBJECT
 
 public:
-    explicit WaveSwitchBox(QWidget* parent = nullptr);
+    explicit WaveSwitchBox(DataManager& dm, QWidget* parent = nullptr);
 
     const QList<WaveSwitchButton*>& buttons() const { return m_buttons; }
     // One entry per listed button, true when checked.
@@ -44,6 +45,7 @@ protected:
 private:
     void retranslate();
 
+    DataManager& m_dm;
     QList<WaveSwitchButton*> m_buttons;      // the model's channels
     QList<WaveSwitchButton*> m_allButtons;   // all twelve, surplus ones hidden
     WaveSwitchButton* m_sumButton;

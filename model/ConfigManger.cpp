@@ -5,8 +5,6 @@
 
 namespace {
 
-ConfigManger* g_configManger = nullptr;
-
 const QString kLanguageKey = QStringLiteral("Start/Language");
 const QString kEqTypeKey = QStringLiteral("Setup/EQType");
 const QString kCurveKey = QStringLiteral("Display/Curve");
@@ -20,23 +18,17 @@ QString delayUnitKey(const QString& panel)
 
 } // namespace
 
-ConfigManger* ConfigManger::instance()
-{
-    return g_configManger;
-}
-
 ConfigManger::ConfigManger(QObject* parent)
     : QObject(parent)
     , m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("orvik"), QStringLiteral("tuvo"))
 {
-    if (!g_configManger)
-        g_configManger = this;
 }
 
-ConfigManger::~ConfigManger()
+ConfigManger::~ConfigManger() = default;
+
+void ConfigManger::attach(DataManager* dm)
 {
-    if (g_configManger == this)
-        g_configManger = nullptr;
+    m_data = dm;
 }
 
 // A missing key and a value that is not a number both read as 0.
@@ -73,7 +65,7 @@ QString ConfigManger::catalogue(int language)
 int ConfigManger::eqTypeSetting()
 {
     const int eqType = readInt(kEqTypeKey);
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setEqType(eqType);
     return eqType;
 }
@@ -108,7 +100,7 @@ int ConfigManger::tweeterFloorSetting()
     bool ok = false;
     const int stored = m_settings.value(kTweeterFloorKey, tweeterguard::DefaultFloorHz).toInt(&ok);
     const int hz = ok && stored >= 0 ? stored : tweeterguard::DefaultFloorHz;
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setTweeterFloor(hz);
     return hz;
 }
@@ -116,7 +108,7 @@ int ConfigManger::tweeterFloorSetting()
 void ConfigManger::setTweeterFloorSetting(int hz)
 {
     m_settings.setValue(kTweeterFloorKey, qMax(0, hz));
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setTweeterFloor(qMax(0, hz));
     m_settings.sync();
 }
@@ -124,7 +116,7 @@ void ConfigManger::setTweeterFloorSetting(int hz)
 void ConfigManger::setEqTypeSetting(int eqType)
 {
     m_settings.setValue(kEqTypeKey, eqType);
-    if (DataManager* data = DataManager::instance())
+    if (DataManager* data = m_data)
         data->setEqType(eqType);
     m_settings.sync();
 }

@@ -3,7 +3,10 @@
 #include "device/SceneFile.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSettings>
+
+class DataManager;
 
 // The user's lasting choices (interface language, EQ editing mode, response curves, delay units,
 // microphone calibration, tweeter protection) in the per-user settings store, written through
@@ -14,11 +17,12 @@ class ConfigManger : public QObject
     Q_OBJECT
 
 public:
-    // The one instance, created by SysManager::init(); null before and after.
-    static ConfigManger* instance();
-
     explicit ConfigManger(QObject* parent = nullptr);
     ~ConfigManger() override;
+
+    // The parameter facade the EQ mode and the tweeter protection are handed to (see below);
+    // the shell attaches each facade it builds. None: the settings are only stored.
+    void attach(DataManager* dm);
 
     // "Start/Language": 0 English, 1 Chinese, anything else the untranslated texts. 0 when absent.
     int languageSetting() const;
@@ -85,4 +89,5 @@ private:
     int readInt(const QString& key) const;
 
     QSettings m_settings;
+    QPointer<DataManager> m_data;
 };

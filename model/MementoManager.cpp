@@ -2,32 +2,17 @@
 
 #include "device/DSPDevice.h"
 #include "device/DspConfig.h"
-#include "model/DataManager.h"
 #include "model/Memento.h"
 
-namespace {
-MementoManager* g_mementoManager = nullptr;
-}
-
-MementoManager::MementoManager(int outputCount, int inputCount, QObject* parent)
+MementoManager::MementoManager(int outputCount, int inputCount, const DSPDevice* device, QObject* parent)
     : QObject(parent)
+    , m_device(device)
 {
     for (int c = 0; c < outputCount; ++c)
         m_mementos.append(new Memento(inputCount, this));
-    if (!g_mementoManager)
-        g_mementoManager = this;
 }
 
-MementoManager::~MementoManager()
-{
-    if (g_mementoManager == this)
-        g_mementoManager = nullptr;
-}
-
-MementoManager* MementoManager::instance()
-{
-    return g_mementoManager;
-}
+MementoManager::~MementoManager() = default;
 
 Memento* MementoManager::memento(int chn) const
 {
@@ -36,12 +21,8 @@ Memento* MementoManager::memento(int chn) const
 
 int MementoManager::currentSource() const
 {
-    // The facade is created after this manager; until then the image answers directly.
-    if (const DataManager* dm = DataManager::instance())
-        return dm->inputSource();
-    if (const DSPDevice* dev = DSPDevice::instance())
-        return dev->params().inputSource();
-    return 0;
+    // The image the facade reads the source from too.
+    return m_device ? m_device->params().inputSource() : 0;
 }
 
 float MementoManager::mixMemory(int chn, int input) const

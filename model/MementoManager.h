@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
+class DSPDevice;
 class Memento;
 
 // The single access point to the channel mementos, one per live output, and the relay of the
@@ -12,11 +14,10 @@ class MementoManager : public QObject
     Q_OBJECT
 
 public:
-    MementoManager(int outputCount, int inputCount, QObject* parent = nullptr);
+    // The mix memory follows the input source in the device's image; without a device it is
+    // kept under source 0.
+    MementoManager(int outputCount, int inputCount, const DSPDevice* device, QObject* parent = nullptr);
     ~MementoManager() override;
-
-    // The process-wide instance, null before it is created and after it is gone.
-    static MementoManager* instance();
 
     int count() const { return m_mementos.size(); }
     // The memento of a channel, null outside 0 .. outputs-1.
@@ -39,4 +40,5 @@ private:
     int currentSource() const;
 
     QList<Memento*> m_mementos;
+    QPointer<const DSPDevice> m_device;
 };

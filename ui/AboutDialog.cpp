@@ -1,6 +1,6 @@
 #include "ui/AboutDialog.h"
 
-#include "app/BuildInfo.h"
+#include "ui/BuildInfo.h"
 #include "model/DataManager.h"
 #include "widgets/Dialog.h"
 #include "widgets/UiScale.h"
@@ -21,8 +21,9 @@ namespace {
 AboutDialog* g_about = nullptr;
 }
 
-AboutDialog::AboutDialog(QWidget* parent)
+AboutDialog::AboutDialog(const DataManager& dm, QWidget* parent)
     : DialogContent(parent)
+    , m_dm(&dm)
 {
     g_about = this;
 
@@ -68,10 +69,8 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     retranslate();
     connect(m_okBtn, &QPushButton::clicked, this, &AboutDialog::doOkBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::connectStateChanged, this, &AboutDialog::updateVersion);
-        connect(dm, &DataManager::dspParamLoaded, this, &AboutDialog::updateVersion);
-    }
+    connect(&dm, &DataManager::connectStateChanged, this, &AboutDialog::updateVersion);
+    connect(&dm, &DataManager::dspParamLoaded, this, &AboutDialog::updateVersion);
 }
 
 AboutDialog::~AboutDialog()
@@ -106,7 +105,9 @@ void AboutDialog::doOkBtnClicked()
 
 void AboutDialog::updateVersion()
 {
-    const DataManager* dm = DataManager::instance();
+    // The box is a window of its own: the facade may go (the window built for another model)
+    // while it is open.
+    const DataManager* dm = m_dm;
     m_version->setText(dm ? dm->versionText()
                           : QCoreApplication::translate("DSPDevice", "DSP Version: ")
                                 + QCoreApplication::translate("DSPDevice", "disconnected"));

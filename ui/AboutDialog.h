@@ -2,6 +2,9 @@
 
 #include "widgets/DialogContent.h"
 
+#include <QPointer>
+
+class DataManager;
 class Dialog;
 class QLabel;
 class QPushButton;
@@ -13,7 +16,8 @@ class AboutDialog : public DialogContent
     Q_OBJECT
 
 public:
-    explicit AboutDialog(QWidget* parent = nullptr);
+    // Shows the processor the facade is connected to, while the facade lives.
+    explicit AboutDialog(const DataManager& dm, QWidget* parent = nullptr);
     ~AboutDialog() override;
 
     // The open about box, or null.
@@ -34,6 +38,7 @@ protected:
 private:
     void retranslate();
 
+    QPointer<const DataManager> m_dm;
     QLabel* m_logo = nullptr;
     QLabel* m_version = nullptr;
     QLabel* m_fingerprint = nullptr;

@@ -9,8 +9,9 @@
 
 #include <QCoreApplication>
 
-ChnTypeCfgMenu::ChnTypeCfgMenu(OutputChannel* channel, QWidget* parent)
+ChnTypeCfgMenu::ChnTypeCfgMenu(DataManager& dm, OutputChannel* channel, QWidget* parent)
     : RoleMenu(parent)
+    , m_dm(dm)
     , m_channel(channel)
 {
     setObjectName(QStringLiteral("ChnTypeCfgMenu"));
@@ -44,14 +45,13 @@ QString ChnTypeCfgMenu::crossoverText(const DataManager::Crossover& x)
 void ChnTypeCfgMenu::doActionTriggered()
 {
     const int role = qMax(0, roleOf(qobject_cast<const QAction*>(sender())));
-    DataManager* dm = DataManager::instance();
-    if (!dm || !m_channel)
+    if (!m_channel)
         return;
     const int chn = m_channel->index();
     // A crossover tuned away from the role's own would be lost: the installer says first.
-    const DataManager::Crossover now = dm->crossover(chn);
+    const DataManager::Crossover now = m_dm.crossover(chn);
     const DataManager::Crossover next = DataManager::roleCrossover(role);
-    if (dm->isCrossoverTuned(chn) && now != next) {
+    if (m_dm.isCrossoverTuned(chn) && now != next) {
         const QString question =
             tr("CH%1 as %2 takes that role's crossover in place of its tuned one:\n%3\n→ %4\nChange the role?")
                 .arg(chn + 1)
@@ -60,7 +60,7 @@ void ChnTypeCfgMenu::doActionTriggered()
         if (!OptionDialog::confirm(question))
             return;
     }
-    dm->applySpeakerType(chn, role, 0);
+    m_dm.applySpeakerType(chn, role, 0);
 }
 
 void ChnTypeCfgMenu::addCopyActions()
@@ -70,8 +70,7 @@ void ChnTypeCfgMenu::addCopyActions()
     QAction* first = actions().value(0);
     m_copy = new QAction(tr("Copy settings to…"), this);
     m_mirror = new QAction(tr("Mirror to the other side"), this);
-    const DataManager* dm = DataManager::instance();
-    m_mirror->setEnabled(dm && !dm->mirrorChannels(m_channel->index()).isEmpty());
+    m_mirror->setEnabled(!m_dm.mirrorChannels(m_channel->index()).isEmpty());
     insertAction(first, m_copy);
     insertAction(first, m_mirror);
     insertSeparator(first);
@@ -81,23 +80,21 @@ void ChnTypeCfgMenu::addCopyActions()
 
 void ChnTypeCfgMenu::doCopyTriggered()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || !m_channel)
+    if (!m_channel)
         return;
     const int from = m_channel->index();
-    const CopySettingsBox::Choice choice = CopySettingsBox::ask(CopySettingsBox::Copy, from, {});
+    const CopySettingsBox::Choice choice = CopySettingsBox::ask(m_dm, CopySettingsBox::Copy, from, {});
     if (!choice.targets.isEmpty())
-        dm->copyChannelSettings(from, choice.targets, choice.withDelay);
+        m_dm.copyChannelSettings(from, choice.targets, choice.withDelay);
 }
 
 void ChnTypeCfgMenu::doMirrorTriggered()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || !m_channel)
+    if (!m_channel)
         return;
     const int from = m_channel->index();
     const CopySettingsBox::Choice choice =
-        CopySettingsBox::ask(CopySettingsBox::Mirror, from, dm->mirrorChannels(from));
+        CopySettingsBox::ask(m_dm, CopySettingsBox::Mirror, from, m_dm.mirrorChannels(from));
     if (!choice.targets.isEmpty())
-        dm->copyChannelSettings(from, choice.targets, choice.withDelay);
+        m_dm.copyChannelSettings(from, choice.targets, choice.withDelay);
 }

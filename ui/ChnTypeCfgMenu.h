@@ -18,7 +18,7 @@ class ChnTypeCfgMenu : public RoleMenu
     Q_OBJECT
 
 public:
-    explicit ChnTypeCfgMenu(OutputChannel* channel, QWidget* parent = nullptr);
+    ChnTypeCfgMenu(DataManager& dm, OutputChannel* channel, QWidget* parent = nullptr);
 
     OutputChannel* channel() const { return m_channel; }
     // The role code an entry stands for (-1 for an action not in this menu).
@@ -40,6 +40,7 @@ public slots:
     void doMirrorTriggered();
 
 private:
+    DataManager& m_dm;
     OutputChannel* m_channel;
     QHash<const QAction*, int> m_roles;
     QAction* m_copy = nullptr;

@@ -13,27 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-int channelCount()
-{
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->outputCount() : 0;
-}
-
-// "CH3 FL TW": the channel with its role as the role menu names it.
-QString channelName(int chn)
-{
-    const DataManager* dm = DataManager::instance();
-    const int role = dm ? dm->speakerType(chn) : SpeakerRoles::NotUsed;
-    return CopySettingsBox::tr("CH%1  %2").arg(chn + 1).arg(
-        QCoreApplication::translate("ChnTypeCfgMenu", SpeakerRoles::role(role).label));
-}
-
-} // namespace
-
-CopySettingsBox::CopySettingsBox(Kind kind, int from, const QVector<int>& ticked, QWidget* parent)
+CopySettingsBox::CopySettingsBox(const DataManager& dm, Kind kind, int from, const QVector<int>& ticked,
+                                 QWidget* parent)
     : DialogContent(parent)
+    , m_dm(dm)
     , m_kind(kind)
     , m_from(from)
 {
@@ -46,7 +29,7 @@ CopySettingsBox::CopySettingsBox(Kind kind, int from, const QVector<int>& ticked
     auto* grid = new QGridLayout();
     grid->setHorizontalSpacing(UiScale::w(24));
     grid->setVerticalSpacing(UiScale::h(4));
-    for (int c = 0; c < channelCount(); ++c) {
+    for (int c = 0; c < dm.outputCount(); ++c) {
         QCheckBox* box = nullptr;
         if (c != from) {
             box = new QCheckBox(this);
@@ -82,9 +65,9 @@ CopySettingsBox::CopySettingsBox(Kind kind, int from, const QVector<int>& ticked
     connect(m_cancelBtn, &QPushButton::clicked, this, [this] { emit closeRequest(1); });
 }
 
-CopySettingsBox::Choice CopySettingsBox::ask(Kind kind, int from, const QVector<int>& ticked)
+CopySettingsBox::Choice CopySettingsBox::ask(const DataManager& dm, Kind kind, int from, const QVector<int>& ticked)
 {
-    auto* content = new CopySettingsBox(kind, from, ticked);
+    auto* content = new CopySettingsBox(dm, kind, from, ticked);
     Dialog dialog(content, content->title());
     // 0 means confirmed.
     return dialog.run() == 0 ? content->choice() : Choice();
@@ -109,6 +92,12 @@ QSize CopySettingsBox::dialogSize() const
 QString CopySettingsBox::title() const
 {
     return m_kind == Mirror ? tr("Mirror to the other side") : tr("Copy settings to…");
+}
+
+QString CopySettingsBox::channelName(int chn) const
+{
+    return tr("CH%1  %2").arg(chn + 1).arg(
+        QCoreApplication::translate("ChnTypeCfgMenu", SpeakerRoles::role(m_dm.speakerType(chn)).label));
 }
 
 void CopySettingsBox::syncOk()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QVector>
 
+class DataManager;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -25,11 +26,11 @@ public:
         bool withDelay = false;
     };
 
-    CopySettingsBox(Kind kind, int from, const QVector<int>& ticked, QWidget* parent = nullptr);
+    CopySettingsBox(const DataManager& dm, Kind kind, int from, const QVector<int>& ticked, QWidget* parent = nullptr);
 
     // Asks in an application-modal dialog and waits (the event loop keeps running): the
     // channels ticked at OK, or none for Cancel, the close button, Escape or a program quit.
-    static Choice ask(Kind kind, int from, const QVector<int>& ticked);
+    static Choice ask(const DataManager& dm, Kind kind, int from, const QVector<int>& ticked);
 
     Choice choice() const;
     QSize dialogSize() const override;
@@ -46,7 +47,10 @@ protected:
 private:
     void retranslate();
     void syncOk();
+    // "CH3 FL TW": the channel with its role as the role menu names it.
+    QString channelName(int chn) const;
 
+    const DataManager& m_dm;
     Kind m_kind;
     int m_from;
     QLabel* m_question = nullptr;

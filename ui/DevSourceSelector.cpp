@@ -18,8 +18,9 @@ constexpr int RowOrder[] = {DataManager::LowIn, DataManager::HighIn, DataManager
 
 } // namespace
 
-DevSourceSelector::DevSourceSelector(QWidget* parent)
+DevSourceSelector::DevSourceSelector(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("DevSourceSelector"));
     m_group = new QButtonGroup(this);
@@ -41,11 +42,9 @@ DevSourceSelector::DevSourceSelector(QWidget* parent)
     resizeContents();
     syncDisplay();
     connect(m_group, &QButtonGroup::idClicked, this, &DevSourceSelector::doBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::dspParamLoaded, this, &DevSourceSelector::syncDisplay);
-        // A source set elsewhere (a scene, a reset) shows here too.
-        connect(dm, &DataManager::sourceChanged, this, &DevSourceSelector::syncDisplay);
-    }
+    connect(&dm, &DataManager::dspParamLoaded, this, &DevSourceSelector::syncDisplay);
+    // A source set elsewhere (a scene, a reset) shows here too.
+    connect(&dm, &DataManager::sourceChanged, this, &DevSourceSelector::syncDisplay);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &DevSourceSelector::resizeContents);
 }
 
@@ -56,17 +55,13 @@ QPushButton* DevSourceSelector::button(int source) const
 
 void DevSourceSelector::doBtnClicked(int source)
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->setInputSource(source);
+    m_dm.setInputSource(source);
 }
 
 void DevSourceSelector::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     const QSignalBlocker block(m_group);
-    if (QPushButton* b = button(dm->inputSource()))
+    if (QPushButton* b = button(m_dm.inputSource()))
         b->setChecked(true);
 }
 

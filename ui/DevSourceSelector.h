@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class QButtonGroup;
 class QPushButton;
 
@@ -14,7 +15,7 @@ class DevSourceSelector : public QFrame
     Q_OBJECT
 
 public:
-    explicit DevSourceSelector(QWidget* parent = nullptr);
+    explicit DevSourceSelector(DataManager& dm, QWidget* parent = nullptr);
 
     // The button of a source code (0..4), null for any other.
     QPushButton* button(int source) const;
@@ -33,6 +34,7 @@ protected:
 private:
     void retranslate();
 
+    DataManager& m_dm;
     QButtonGroup* m_group = nullptr;
     QList<QPushButton*> m_buttons;
 };

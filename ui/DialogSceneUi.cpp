@@ -1,5 +1,6 @@
 #include "ui/DialogSceneUi.h"
 
+#include "model/DataManager.h"
 #include "ui/SceneFileSelctor.h"
 #include "ui/SceneSelector.h"
 #include "widgets/Dialog.h"
@@ -13,15 +14,19 @@ const QString kSceneFilter = QStringLiteral("*.dspcfg");
 
 } // namespace
 
-DialogSceneUi* DialogSceneUi::instance()
+DialogSceneUi::DialogSceneUi(DataManager* dm)
+    : m_dm(dm)
 {
-    static DialogSceneUi ui;
-    return &ui;
+}
+
+void DialogSceneUi::attach(DataManager* dm)
+{
+    m_dm = dm;
 }
 
 int DialogSceneUi::choosePosition(const QString& title, PositionMode mode)
 {
-    auto* selector = new SceneSelector(mode);
+    auto* selector = new SceneSelector(mode, m_dm ? m_dm->sceneStates() : QVector<bool>());
     Dialog dialog(selector, title);
     return dialog.run() == 0 ? selector->position() : -1;
 }

@@ -71,69 +71,60 @@ int selectedChannel(const DataManager& dm)
 
 } // namespace
 
-void importFilters()
+void importFilters(DataManager& dm)
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
                                                       tr(QT_TRANSLATE_NOOP("FormatActions", "Select a filter list ...")),
                                                       QString(), tr(QT_TRANSLATE_NOOP("FormatActions", "Filter lists (*.txt);;All files (*)")));
     if (!path.isEmpty())
-        importFiltersFrom(path);
+        importFiltersFrom(dm, path);
 }
 
-bool importFiltersFrom(const QString& path)
+bool importFiltersFrom(DataManager& dm, const QString& path)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return false;
     QString text;
     if (!readText(path, &text))
         return false;
-    const filterlist::Result list = filterlist::parse(text, filterfiles::offerOf(dm->model()));
+    const filterlist::Result list = filterlist::parse(text, filterfiles::offerOf(dm.model()));
     QVector<int> linked;
-    for (const OutputChannel* c : dm->eqChannels())
+    for (const OutputChannel* c : dm.eqChannels())
         linked << c->index();
     std::sort(linked.begin(), linked.end());
-    const FilterImportBox::Choice choice = FilterImportBox::ask(QFileInfo(path).fileName(), list, selectedChannel(*dm), linked);
+    const FilterImportBox::Choice choice = FilterImportBox::ask(QFileInfo(path).fileName(), list, selectedChannel(dm), linked);
     if (choice.channels.isEmpty())
         return false;
     QStringList bypassed;
     for (int c : choice.channels) {
-        if (dm->isEqBypassed(c))
+        if (dm.isEqBypassed(c))
             bypassed << QStringLiteral("CH%1").arg(c + 1);
     }
-    if (!dm->importFilters(choice.channels, choice.import))
+    if (!dm.importFilters(choice.channels, choice.import))
         return false;
     // The display follows the kind of list: a graphic curve on the fixed bands, filters free.
     if (!choice.import.bands.isEmpty())
-        dm->setEqType(choice.import.graphic ? DataManager::Geq : DataManager::Peq);
+        dm.setEqType(choice.import.graphic ? DataManager::Geq : DataManager::Peq);
     if (!bypassed.isEmpty())
         MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "The equaliser of %1 is bypassed: its bands were left as they are."))
                             .arg(bypassed.join(QStringLiteral(", "))));
     return true;
 }
 
-void exportFilters()
+void exportFilters(const DataManager& dm)
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     QString selected = roomEqFilter();
-    const QString suggested = QStringLiteral("%1-CH%2-filters.txt").arg(QLatin1String(dm->model().name)).arg(selectedChannel(*dm) + 1);
+    const QString suggested = QStringLiteral("%1-CH%2-filters.txt").arg(QLatin1String(dm.model().name)).arg(selectedChannel(dm) + 1);
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
                                                       tr(QT_TRANSLATE_NOOP("FormatActions", "Save the filter list ...")),
                                                       suggested, roomEqFilter() + QStringLiteral(";;") + equaliserFilter(), &selected);
     if (!path.isEmpty())
-        exportFiltersTo(path, selected == equaliserFilter());
+        exportFiltersTo(dm, path, selected == equaliserFilter());
 }
 
-bool exportFiltersTo(const QString& path, bool equaliser)
+bool exportFiltersTo(const DataManager& dm, const QString& path, bool equaliser)
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return false;
-    const int chn = selectedChannel(*dm);
-    const QVector<filterlist::Band> bands = filterfiles::channelBands(*dm, chn);
-    const filterlist::ExportInfo info = filterfiles::exportInfo(*dm, chn);
+    const int chn = selectedChannel(dm);
+    const QVector<filterlist::Band> bands = filterfiles::channelBands(dm, chn);
+    const filterlist::ExportInfo info = filterfiles::exportInfo(dm, chn);
     const QString text = equaliser ? filterlist::writeEqualiser(bands, info) : filterlist::writeRoomEq(bands, info);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
@@ -144,33 +135,27 @@ bool exportFiltersTo(const QString& path, bool equaliser)
     return true;
 }
 
-void exportMeasurement()
+void exportMeasurement(const DataManager& dm)
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     QString selected = textMeasurementFilter();
-    const QString suggested = QStringLiteral("%1-CH%2-sweep.txt").arg(QLatin1String(dm->model().name)).arg(selectedChannel(*dm) + 1);
+    const QString suggested = QStringLiteral("%1-CH%2-sweep.txt").arg(QLatin1String(dm.model().name)).arg(selectedChannel(dm) + 1);
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
                                                       tr(QT_TRANSLATE_NOOP("FormatActions", "Save the measurement ...")),
                                                       suggested, textMeasurementFilter() + QStringLiteral(";;") + frdFilter(), &selected);
     if (!path.isEmpty())
-        exportMeasurementTo(path, selected == frdFilter() ? measurementfile::Format::Frd : measurementfile::Format::Text);
+        exportMeasurementTo(dm, path, selected == frdFilter() ? measurementfile::Format::Frd : measurementfile::Format::Text);
 }
 
-bool exportMeasurementTo(const QString& path, measurementfile::Format format)
+bool exportMeasurementTo(const DataManager& dm, const QString& path, measurementfile::Format format)
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return false;
-    const int chn = selectedChannel(*dm);
-    const QVector<measurementfile::Point> points = filterfiles::sweepPoints(dm->sweepResult(chn));
+    const int chn = selectedChannel(dm);
+    const QVector<measurementfile::Point> points = filterfiles::sweepPoints(dm.sweepResult(chn));
     if (points.isEmpty()) {
         MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "CH%1 has no measurement yet: sweep it on the measurement page first."))
                             .arg(chn + 1));
         return false;
     }
-    const QString text = measurementfile::write(points, filterfiles::sweepHeader(*dm, chn), format);
+    const QString text = measurementfile::write(points, filterfiles::sweepHeader(dm, chn), format);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("FormatActions", "The measurement could not be written to %1."))
@@ -180,20 +165,19 @@ bool exportMeasurementTo(const QString& path, measurementfile::Format format)
     return true;
 }
 
-void importMeasurement()
+void importMeasurement(DataManager& dm)
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
                                                       tr(QT_TRANSLATE_NOOP("FormatActions", "Select a measurement ...")),
                                                       QString(), measurementFilter());
     if (!path.isEmpty())
-        importMeasurementFrom(path);
+        importMeasurementFrom(dm, path);
 }
 
-bool importMeasurementFrom(const QString& path)
+bool importMeasurementFrom(DataManager& dm, const QString& path)
 {
-    DataManager* dm = DataManager::instance();
     QString text;
-    if (!dm || !readText(path, &text))
+    if (!readText(path, &text))
         return false;
     const QString name = QFileInfo(path).fileName();
     const measurementfile::Curve read = measurementfile::parse(text);
@@ -209,38 +193,32 @@ bool importMeasurementFrom(const QString& path)
                             .arg(name));
         return false;
     }
-    dm->setImportedSweep(selectedChannel(*dm), curve, name);
+    dm.setImportedSweep(selectedChannel(dm), curve, name);
     return true;
 }
 
-void chooseCalibration()
+void chooseCalibration(DataManager& dm, ConfigManger& config)
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
-    const QString now = dm->calibrationName().isEmpty()
+    const QString now = dm.calibrationName().isEmpty()
                             ? tr(QT_TRANSLATE_NOOP("FormatActions", "No microphone calibration is applied."))
-                            : tr(QT_TRANSLATE_NOOP("FormatActions", "Applied now: %1")).arg(dm->calibrationName());
+                            : tr(QT_TRANSLATE_NOOP("FormatActions", "Applied now: %1")).arg(dm.calibrationName());
     const int answer = ChoiceDialog::ask(tr(QT_TRANSLATE_NOOP("FormatActions", "Microphone Calibration")), now,
                                          {tr(QT_TRANSLATE_NOOP("FormatActions", "Choose File…")),
                                           tr(QT_TRANSLATE_NOOP("FormatActions", "None")),
                                           tr(QT_TRANSLATE_NOOP("FormatActions", "Cancel"))});
     if (answer == 1) {
-        setCalibrationFrom(QString());
+        setCalibrationFrom(dm, config, QString());
     } else if (answer == 0) {
         const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(),
                                                           tr(QT_TRANSLATE_NOOP("FormatActions", "Select a calibration file ...")),
                                                           QString(), tr(QT_TRANSLATE_NOOP("FormatActions", "Calibration files (*.txt *.cal *.frd);;All files (*)")));
         if (!path.isEmpty())
-            setCalibrationFrom(path);
+            setCalibrationFrom(dm, config, path);
     }
 }
 
-bool setCalibrationFrom(const QString& path)
+bool setCalibrationFrom(DataManager& dm, ConfigManger& config, const QString& path)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return false;
     measurementfile::Calibration calibration;
     if (!path.isEmpty()) {
         QString text;
@@ -253,25 +231,22 @@ bool setCalibrationFrom(const QString& path)
             return false;
         }
     }
-    dm->setCalibration(calibration, QFileInfo(path).fileName());
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setCalibrationSetting(path);
+    dm.setCalibration(calibration, QFileInfo(path).fileName());
+    config.setCalibrationSetting(path);
     return true;
 }
 
-void restoreCalibration()
+void restoreCalibration(DataManager& dm, const ConfigManger& config)
 {
-    DataManager* dm = DataManager::instance();
-    const ConfigManger* config = ConfigManger::instance();
-    if (!dm || !config || config->calibrationSetting().isEmpty())
+    if (config.calibrationSetting().isEmpty())
         return;
     // Quietly: a file moved away since is no reason for a message at every start.
-    QFile file(config->calibrationSetting());
+    QFile file(config.calibrationSetting());
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
         return;
     const measurementfile::Calibration calibration = measurementfile::parseCalibration(QString::fromUtf8(file.readAll()));
     if (calibration.isValid())
-        dm->setCalibration(calibration, QFileInfo(file.fileName()).fileName());
+        dm.setCalibration(calibration, QFileInfo(file.fileName()).fileName());
 }
 
 } // namespace formatactions

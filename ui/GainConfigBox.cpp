@@ -35,8 +35,9 @@ bool same(double a, double b)
 
 } // namespace
 
-GainConfigBox::GainConfigBox(QWidget* parent)
+GainConfigBox::GainConfigBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("GainConfigBox"));
     m_link = new LinkSwitcher(this);
@@ -305,8 +306,8 @@ void GainConfigBox::doEditValueChanged(double value)
     }
     if (gainEdit) {
         moveSide(sideA, value);
-    } else if (DataManager* dm = DataManager::instance()) {
-        dm->setOutputDelay((sideA ? m_chnA : m_chnB)->index(), delayFromField(value));
+    } else {
+        m_dm.setOutputDelay((sideA ? m_chnA : m_chnB)->index(), delayFromField(value));
     }
 }
 
@@ -319,18 +320,15 @@ void GainConfigBox::applyGains(double a, double b)
         m_sliderA->setValue(a);
         m_sliderB->setValue(b);
     }
-    DataManager* dm = DataManager::instance();
     const double lo = std::trunc(GainMin);
     const double hi = std::trunc(GainMax);
     if (!same(a, m_valueA)) {
         m_valueA = std::clamp(a, lo, hi);
-        if (dm)
-            dm->setOutputGain(m_chnA->index(), m_valueA, m_switchA ? m_switchA->isChecked() : m_chnA->isOn());
+        m_dm.setOutputGain(m_chnA->index(), m_valueA, m_switchA ? m_switchA->isChecked() : m_chnA->isOn());
     }
     if (!same(b, m_valueB)) {
         m_valueB = std::clamp(b, lo, hi);
-        if (dm)
-            dm->setOutputGain(m_chnB->index(), m_valueB, m_switchB ? m_switchB->isChecked() : m_chnB->isOn());
+        m_dm.setOutputGain(m_chnB->index(), m_valueB, m_switchB ? m_switchB->isChecked() : m_chnB->isOn());
     }
 }
 
@@ -343,26 +341,22 @@ void GainConfigBox::applyDelays(double a, double b)
         m_sliderA->setValue(a);
         m_sliderB->setValue(b);
     }
-    DataManager* dm = DataManager::instance();
     const double lo = std::trunc(DelayMin);
     const double hi = std::trunc(DelayMax);
     if (!same(a, m_valueA)) {
         m_valueA = std::clamp(a, lo, hi);
-        if (dm)
-            dm->setOutputDelay(m_chnA->index(), m_valueA);
+        m_dm.setOutputDelay(m_chnA->index(), m_valueA);
     }
     if (!same(b, m_valueB)) {
         m_valueB = std::clamp(b, lo, hi);
-        if (dm)
-            dm->setOutputDelay(m_chnB->index(), m_valueB);
+        m_dm.setOutputDelay(m_chnB->index(), m_valueB);
     }
 }
 
 void GainConfigBox::doBtnClicked()
 {
-    DataManager* dm = DataManager::instance();
     QObject* s = sender();
-    if (!dm || !m_chnA || !m_chnB)
+    if (!m_chnA || !m_chnB)
         return;
     const bool sideA = s == m_switchA || s == m_phaseA;
     OutputChannel* own = sideA ? m_chnA : m_chnB;
@@ -377,21 +371,21 @@ void GainConfigBox::doBtnClicked()
         QPushButton* mine = sideA ? m_switchA : m_switchB;
         QPushButton* other = sideA ? m_switchB : m_switchA;
         const bool on = mine->isChecked();
-        dm->setOutputGain(own->index(), gainOf(sideA), on);
+        m_dm.setOutputGain(own->index(), gainOf(sideA), on);
         if (isLinked()) {
             const QSignalBlocker block(other);
             other->setChecked(on);
-            dm->setOutputGain(partner->index(), gainOf(!sideA), on);
+            m_dm.setOutputGain(partner->index(), gainOf(!sideA), on);
         }
     } else if (s == m_phaseA || s == m_phaseB) {
         QPushButton* mine = sideA ? m_phaseA : m_phaseB;
         QPushButton* other = sideA ? m_phaseB : m_phaseA;
         const double phase = mine->isChecked() ? 180.0 : 0.0;
-        dm->setOutputPhase(own->index(), phase);
+        m_dm.setOutputPhase(own->index(), phase);
         if (isLinked()) {
             const QSignalBlocker block(other);
             other->setChecked(mine->isChecked());
-            dm->setOutputPhase(partner->index(), phase);
+            m_dm.setOutputPhase(partner->index(), phase);
         }
     }
     setPhaseTexts();

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class DataManager;
 class DoubleSpinBox;
 class LinkSwitcher;
 class OutputChannel;
@@ -19,7 +20,7 @@ class GainConfigBox : public QFrame
 public:
     enum Mode { AllControls = 0, GainMute = 1, DelayPhase = 2, NoMode = 3 };
 
-    explicit GainConfigBox(QWidget* parent = nullptr);
+    explicit GainConfigBox(DataManager& dm, QWidget* parent = nullptr);
 
     void setChannels(OutputChannel* a, OutputChannel* b);
     OutputChannel* channelA() const { return m_chnA; }
@@ -60,6 +61,7 @@ private:
     double delayFieldValue(double ms) const;
     double delayFromField(double value) const;
 
+    DataManager& m_dm;
     OutputChannel* m_chnA = nullptr;
     OutputChannel* m_chnB = nullptr;
     LinkSwitcher* m_link = nullptr;

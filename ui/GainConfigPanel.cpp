@@ -30,8 +30,9 @@ QString tr20(const char* text)
 
 } // namespace
 
-GainConfigPanel::GainConfigPanel(QWidget* parent)
+GainConfigPanel::GainConfigPanel(DataManager& dm, ConfigManger& config, QWidget* parent)
     : QFrame(parent)
+    , m_config(config)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("GainConfigPanel_Style20"));
@@ -60,7 +61,7 @@ GainConfigPanel::GainConfigPanel(QWidget* parent)
     head_v_layout->addWidget(m_pMuteLabel);
     top_h_layout->addLayout(head_v_layout);
     for (int i = 0; i < BoxCount; ++i) {
-        auto* box = new GainConfigBox(this);
+        auto* box = new GainConfigBox(dm, this);
         box->setObjectName(QStringLiteral("m_pGainCfgBox%1").arg(i + 1));
         top_h_layout->addWidget(box, 1);
         m_boxes << box;
@@ -68,12 +69,11 @@ GainConfigPanel::GainConfigPanel(QWidget* parent)
     retranslateUi();
 
     // Pairs in channel order; boxes without a whole pair stay hidden.
-    const DataManager* dm = DataManager::instance();
-    const int count = dm ? dm->outputCount() : 0;
+    const int count = dm.outputCount();
     for (int i = 0; i < BoxCount; ++i) {
         const bool used = 2 * i + 1 < count;
         if (used)
-            m_boxes[i]->setChannels(dm->outputChannel(2 * i), dm->outputChannel(2 * i + 1));
+            m_boxes[i]->setChannels(dm.outputChannel(2 * i), dm.outputChannel(2 * i + 1));
         m_boxes[i]->setVisible(used);
     }
     resizeContents();
@@ -87,9 +87,8 @@ void GainConfigPanel::setType(int type)
     m_pMuteLabel->setVisible(type == GainMute);
     m_pPhaseLabel->setVisible(type == DelayPhase);
     m_pUnitBtn->setVisible(type == DelayPhase);
-    const ConfigManger* config = ConfigManger::instance();
-    if (type == DelayPhase && config)
-        setDelayAsDistance(config->delayAsDistance(kDelayPanel));
+    if (type == DelayPhase)
+        setDelayAsDistance(m_config.delayAsDistance(kDelayPanel));
 }
 
 bool GainConfigPanel::delayAsDistance() const
@@ -102,9 +101,8 @@ void GainConfigPanel::setDelayAsDistance(bool distance)
     m_pUnitBtn->setChecked(distance);
     for (GainConfigBox* box : std::as_const(m_boxes))
         box->setDelayAsDistance(distance);
-    if (ConfigManger* config = ConfigManger::instance(); config && m_type == DelayPhase
-        && config->delayAsDistance(kDelayPanel) != distance)
-        config->setDelayAsDistance(kDelayPanel, distance);
+    if (m_type == DelayPhase && m_config.delayAsDistance(kDelayPanel) != distance)
+        m_config.setDelayAsDistance(kDelayPanel, distance);
     retranslateUi();
 }
 

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 
+class ConfigManger;
+class DataManager;
 class GainConfigBox;
 class QHBoxLayout;
 class QLabel;
@@ -19,7 +21,8 @@ class GainConfigPanel : public QFrame
 public:
     enum Type { GainMute = 1, DelayPhase = 2 };
 
-    explicit GainConfigPanel(QWidget* parent = nullptr);
+    // The delay row keeps its unit in the settings.
+    GainConfigPanel(DataManager& dm, ConfigManger& config, QWidget* parent = nullptr);
 
     void setType(int type);
     int type() const { return m_type; }
@@ -40,6 +43,7 @@ private:
     void retranslateUi();
     void doUnitClicked();
 
+    ConfigManger& m_config;
     QHBoxLayout* top_h_layout = nullptr;
     QVBoxLayout* head_v_layout = nullptr;
     QLabel* m_pPhaseLabel = nullptr;

@@ -23,14 +23,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-
-namespace {
-
-
-} // namespace
-
-HomePage::HomePage(QWidget* parent)
+HomePage::HomePage(const PageModel& model, QWidget* parent)
     : QFrame(parent)
+    , m_model(model)
 {
     buildForm();
     m_pLPCfgBox->setMode(FrequencyConfigBox::LowPass);
@@ -45,8 +40,7 @@ HomePage::HomePage(QWidget* parent)
 
     doWaveSwitchChanged();
     connect(m_pWaveSwitcher, &WaveSwitchBox::stateChanged, this, &HomePage::doWaveSwitchChanged);
-    if (DataManager* dm = DataManager::instance())
-        connect(dm, &DataManager::sourceChanged, this, &HomePage::locateInputCfgPage);
+    connect(&model.data, &DataManager::sourceChanged, this, &HomePage::locateInputCfgPage);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &HomePage::resizeContents);
     resizeContents();
     m_pCarFrame->hide();
@@ -65,7 +59,8 @@ void HomePage::buildForm()
     gridLayout_2->setSpacing(2);
     gridLayout_2->setContentsMargins(0, 0, 0, 0);
 
-    m_pCarFrame = new SpeakerLocator(this);
+    DataManager& dm = m_model.data;
+    m_pCarFrame = new SpeakerLocator(dm, this);
     m_pCarFrame->setObjectName(QStringLiteral("m_pCarFrame"));
     m_pCarFrame->setFrameShape(QFrame::StyledPanel);
     m_pCarFrame->setFrameShadow(QFrame::Raised);
@@ -80,23 +75,23 @@ void HomePage::buildForm()
         f->setFrameShape(QFrame::StyledPanel);
         f->setFrameShadow(QFrame::Raised);
     };
-    m_pInVolBox = new VolumeBox(this);
+    m_pInVolBox = new VolumeBox(dm, this);
     framed(m_pInVolBox, "m_pInVolBox");
-    m_pOutVolBox = new VolumeBox(this);
+    m_pOutVolBox = new VolumeBox(dm, this);
     framed(m_pOutVolBox, "m_pOutVolBox");
-    m_pLPCfgBox = new FrequencyConfigBox(this);
+    m_pLPCfgBox = new FrequencyConfigBox(dm, this);
     framed(m_pLPCfgBox, "m_pLPCfgBox");
-    m_pHPCfgBox = new FrequencyConfigBox(this);
+    m_pHPCfgBox = new FrequencyConfigBox(dm, this);
     framed(m_pHPCfgBox, "m_pHPCfgBox");
-    m_pCrossOverBox = new CrossOverBox(this);
+    m_pCrossOverBox = new CrossOverBox(dm, m_model.mementos, this);
     framed(m_pCrossOverBox, "m_pCrossOverBox");
-    m_pRwOptionBox = new ReadWriteOptionBox(this);
+    m_pRwOptionBox = new ReadWriteOptionBox(dm, this);
     framed(m_pRwOptionBox, "m_pRwOptionBox");
-    m_pEQWaveCtrler = new EQWaveControler(this);
+    m_pEQWaveCtrler = new EQWaveControler(dm, m_model.config, this);
     framed(m_pEQWaveCtrler, "m_pEQWaveCtrler");
-    m_pGainMutePanel = new GainConfigPanel(this);
+    m_pGainMutePanel = new GainConfigPanel(dm, m_model.config, this);
     framed(m_pGainMutePanel, "m_pGainMutePanel");
-    m_pDelayPhasePanel = new GainConfigPanel(this);
+    m_pDelayPhasePanel = new GainConfigPanel(dm, m_model.config, this);
     framed(m_pDelayPhasePanel, "m_pDelayPhasePanel");
 
     gridLayout->addWidget(m_pInVolBox, 0, 0);
@@ -116,7 +111,7 @@ void HomePage::buildForm()
     horizontalLayout = new QHBoxLayout();
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
     horizontalLayout->setSpacing(2);
-    m_pWaveSwitcher = new WaveSwitchBox(this);
+    m_pWaveSwitcher = new WaveSwitchBox(dm, this);
     framed(m_pWaveSwitcher, "m_pWaveSwitcher");
     EQConfigFrame = new QFrame(this);
     EQConfigFrame->setObjectName(QStringLiteral("EQConfigFrame"));
@@ -127,9 +122,9 @@ void HomePage::buildForm()
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     verticalLayout->setSpacing(0);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    m_pEQDispPanel = new EQDisplayPanel(EQConfigFrame);
+    m_pEQDispPanel = new EQDisplayPanel(dm, m_model.config, EQConfigFrame);
     m_pEQDispPanel->setObjectName(QStringLiteral("m_pEQDispPanel"));
-    m_pEQCfgPanel = new EQConfigPanel(EQConfigFrame);
+    m_pEQCfgPanel = new EQConfigPanel(dm, EQConfigFrame);
     framed(m_pEQCfgPanel, "m_pEQCfgPanel");
     verticalLayout->addWidget(m_pEQDispPanel);
     verticalLayout->addWidget(m_pEQCfgPanel);
@@ -178,7 +173,7 @@ InputCfgPage* HomePage::inputOverlay()
     // boxes would cost start-up time and memory for nothing. It reads the facade and the mix
     // memory when built, so it shows the same as if it had been there all along.
     if (!m_inputOverlay) {
-        m_inputOverlay = new InputCfgPage(this);
+        m_inputOverlay = new InputCfgPage(m_model.data, m_model.mementos, this);
         m_inputOverlay->hide();
         locateInputCfgPage();
     }
@@ -191,8 +186,7 @@ void HomePage::locateInputCfgPage()
         return;
     // The car map is never shown here, so the overlay starts at the page's own left edge.
     const int left = 0;
-    const DataManager* dm = DataManager::instance();
-    const int source = dm ? dm->inputSource() : 1;
+    const int source = m_model.data.inputSource();
     const double rows = source == 0 || source == 1 ? 8.0 : 2.68;
     m_inputOverlay->setFixedSize(int(rect().right() - left + 3 * UiScale::rx()),
                                  int(rows * 41.5 * UiScale::ry()));

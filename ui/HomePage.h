@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageModel.h"
+
 #include <QFrame>
 
 class CrossOverBox;
@@ -25,7 +27,7 @@ class HomePage : public QFrame
     Q_OBJECT
 
 public:
-    explicit HomePage(QWidget* parent = nullptr);
+    explicit HomePage(const PageModel& model, QWidget* parent = nullptr);
 
     // Places the input overlay, then shows it for the input page (3) and hides it otherwise.
     void setPageType(int pageType);
@@ -59,6 +61,7 @@ private:
     void buildForm();
     void retranslateUi();
 
+    PageModel m_model;
     QGridLayout* gridLayout_2 = nullptr;
     QGridLayout* gridLayout = nullptr;
     QHBoxLayout* horizontalLayout = nullptr;

@@ -26,8 +26,9 @@ bool isOffLevel(double level)
 
 } // namespace
 
-InputCfgBox::InputCfgBox(QWidget* parent)
+InputCfgBox::InputCfgBox(MementoManager& mementos, QWidget* parent)
     : QFrame(parent)
+    , m_mementos(mementos)
 {
     buildForm();
     m_pVolSw->setCheckable(true);
@@ -127,14 +128,12 @@ void InputCfgBox::setLevelEnabled(bool enabled)
 
 float InputCfgBox::rememberedLevel() const
 {
-    const MementoManager* mementos = MementoManager::instance();
-    return mementos ? mementos->mixMemory(m_output, m_input) : float(MaxLevel);
+    return m_mementos.mixMemory(m_output, m_input);
 }
 
 void InputCfgBox::remember(double level)
 {
-    if (MementoManager* mementos = MementoManager::instance())
-        mementos->setMixMemory(m_output, m_input, float(level));
+    m_mementos.setMixMemory(m_output, m_input, float(level));
 }
 
 void InputCfgBox::doMuteStateChanged()

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class DoubleSpinBox;
+class MementoManager;
 class QHBoxLayout;
 class QPushButton;
 class QSpacerItem;
@@ -20,7 +21,8 @@ public:
     static constexpr double MinLevel = -40.0;
     static constexpr double MaxLevel = 0.0;
 
-    explicit InputCfgBox(QWidget* parent = nullptr);
+    // A level switched off and on again comes back from the channel's mix memory.
+    explicit InputCfgBox(MementoManager& mementos, QWidget* parent = nullptr);
 
     int inputRow() const { return m_input; }
     int outputIndex() const { return m_output; }
@@ -58,6 +60,7 @@ private:
     float rememberedLevel() const;
     void remember(double level);
 
+    MementoManager& m_mementos;
     QVBoxLayout* top_v_layout = nullptr;
     QHBoxLayout* btn_h_layout = nullptr;
     QPushButton* m_pVolSw = nullptr;

@@ -23,25 +23,26 @@ bool isPairRow(int row, int source)
 
 } // namespace
 
-InputCfgPage::InputCfgPage(QWidget* parent)
+InputCfgPage::InputCfgPage(DataManager& dm, MementoManager& mementos, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
+    , m_mementos(mementos)
 {
     setObjectName(QStringLiteral("InputCfgPage"));
-    DataManager* dm = DataManager::instance();
-    m_inputs = dm ? dm->inputCount() : 0;
-    m_columns = dm ? dm->outputCount() : 0;
+    m_inputs = dm.inputCount();
+    m_columns = dm.outputCount();
     const int rows = std::max(6, m_inputs);
 
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(2, 0, 2, 2);
     m_grid->setSpacing(2);
     for (int r = 0; r < rows; ++r) {
-        auto* title = new InputCfgTitle(this);
+        auto* title = new InputCfgTitle(dm, this);
         title->setRow(r);
         m_grid->addWidget(title, r, 0);
         m_titles << title;
         for (int c = 0; c < m_columns; ++c) {
-            auto* box = new InputCfgBox(this);
+            auto* box = new InputCfgBox(mementos, this);
             box->setPosition(r, c);
             m_grid->addWidget(box, r, c + 1);
             connect(box, &InputCfgBox::muteStateChanged, this, &InputCfgPage::doMuteStateChanged);
@@ -49,10 +50,8 @@ InputCfgPage::InputCfgPage(QWidget* parent)
             m_boxes << box;
         }
     }
-    if (dm) {
-        connect(dm, &DataManager::dspParamLoaded, this, &InputCfgPage::syncDisplay);
-        connect(dm, &DataManager::sourceChanged, this, &InputCfgPage::doSourceChanged);
-    }
+    connect(&dm, &DataManager::dspParamLoaded, this, &InputCfgPage::syncDisplay);
+    connect(&dm, &DataManager::sourceChanged, this, &InputCfgPage::doSourceChanged);
     syncDisplay();
 }
 
@@ -84,15 +83,13 @@ void InputCfgPage::placeRows()
 void InputCfgPage::doVolumeChanged(qreal level)
 {
     const auto* b = qobject_cast<InputCfgBox*>(sender());
-    DataManager* dm = DataManager::instance();
-    if (b && dm)
-        dm->setMixLevel(b->outputIndex(), b->inputRow(), level);
+    if (b)
+        m_dm.setMixLevel(b->outputIndex(), b->inputRow(), level);
 }
 
 int InputCfgPage::columnMask(int output) const
 {
-    const DataManager* dm = DataManager::instance();
-    const int source = dm ? dm->inputSource() : int(DataManager::LowIn);
+    const int source = m_dm.inputSource();
     int mask = 0;
     if (DataManager::isStereoSource(source)) {
         const int left = 2 * (source - DataManager::Bluetooth);
@@ -111,9 +108,8 @@ int InputCfgPage::columnMask(int output) const
 void InputCfgPage::doMuteStateChanged()
 {
     const auto* b = qobject_cast<InputCfgBox*>(sender());
-    DataManager* dm = DataManager::instance();
-    if (b && dm)
-        dm->setMixMask(b->outputIndex(), columnMask(b->outputIndex()));
+    if (b)
+        m_dm.setMixMask(b->outputIndex(), columnMask(b->outputIndex()));
 }
 
 bool InputCfgPage::isRowShown(int row, int source) const
@@ -125,22 +121,17 @@ bool InputCfgPage::isRowShown(int row, int source) const
 
 void InputCfgPage::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
-    const int source = dm->inputSource();
+    const int source = m_dm.inputSource();
     const bool digital = DataManager::isStereoSource(source);
-    MementoManager* mementos = MementoManager::instance();
     for (InputCfgBox* b : m_boxes) {
         const int r = b->inputRow();
         const int c = b->outputIndex();
-        const double level = dm->mixLevel(c, r);
-        const bool on = dm->isMixEnabled(c, r);
+        const double level = m_dm.mixLevel(c, r);
+        const bool on = m_dm.isMixEnabled(c, r);
         b->setLevel(level);
         b->setOn(on);
         b->setLevelEnabled(on);
-        if (mementos)
-            mementos->setMixMemory(c, r, on ? float(level) : digital ? DigitalOffMemory : AnalogueOffMemory);
+        m_mementos.setMixMemory(c, r, on ? float(level) : digital ? DigitalOffMemory : AnalogueOffMemory);
         b->setVisible(isRowShown(r, source));
     }
     // Titles stay for every row of an analogue source, even rows the model lacks.

@@ -3,8 +3,10 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class InputCfgBox;
 class InputCfgTitle;
+class MementoManager;
 class QGridLayout;
 
 // The mixing matrix between the processor's inputs and its outputs, shown over the home page
@@ -15,7 +17,7 @@ class InputCfgPage : public QFrame
     Q_OBJECT
 
 public:
-    explicit InputCfgPage(QWidget* parent = nullptr);
+    InputCfgPage(DataManager& dm, MementoManager& mementos, QWidget* parent = nullptr);
 
     int rowCount() const { return m_titles.size(); }
     int columnCount() const { return m_columns; }
@@ -37,6 +39,8 @@ private:
     int columnMask(int output) const;
     bool isRowShown(int row, int source) const;
 
+    DataManager& m_dm;
+    MementoManager& m_mementos;
     QGridLayout* m_grid = nullptr;
     QList<InputCfgTitle*> m_titles;
     QList<InputCfgBox*> m_boxes;   // row by row

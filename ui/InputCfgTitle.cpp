@@ -6,18 +6,9 @@
 #include <QEvent>
 #include <QPainter>
 
-namespace {
-
-int currentSource()
-{
-    const DataManager* dm = DataManager::instance();
-    return dm ? dm->inputSource() : int(DataManager::LowIn);
-}
-
-} // namespace
-
-InputCfgTitle::InputCfgTitle(QWidget* parent)
+InputCfgTitle::InputCfgTitle(const DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("InputCfgTitle"));
     resizeContents();
@@ -58,7 +49,7 @@ void InputCfgTitle::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     if (m_row < 0)
         return;
-    const int source = currentSource();
+    const int source = m_dm.inputSource();
     QPainter painter(this);
     painter.setPen(Qt::black);
     const QRect r = contentsRect();

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+class DataManager;
+
 // The head of one row of the input page: for an analogue source the input number and the
 // source's name, for a digital source the source's name over "L" or "R".
 class InputCfgTitle : public QFrame
@@ -9,7 +11,8 @@ class InputCfgTitle : public QFrame
     Q_OBJECT
 
 public:
-    explicit InputCfgTitle(QWidget* parent = nullptr);
+    // Names the row as the facade's current source reads it.
+    explicit InputCfgTitle(const DataManager& dm, QWidget* parent = nullptr);
 
     int row() const { return m_row; }
     void setRow(int row);
@@ -26,5 +29,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    const DataManager& m_dm;
     int m_row = -1;
 };

@@ -18,24 +18,18 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-MainPanel* g_mainPanel = nullptr;
-
-} // namespace
-
-MainPanel::MainPanel(QWidget* parent)
+MainPanel::MainPanel(const PageModel& model, QWidget* parent)
     : QFrame(parent)
+    , m_model(model)
 {
-    g_mainPanel = this;
     setObjectName(QStringLiteral("MainPanel"));
 
-    m_sourceSelector = new DevSourceSelector(this);
-    m_outputPanel = new OutputConfigPanel(this);
+    m_sourceSelector = new DevSourceSelector(model.data, this);
+    m_outputPanel = new OutputConfigPanel(model.data, model.mementos, this);
     // Pages are built inside the stack: moving a built page into another parent would style
     // each of its hundreds of widgets a second time.
     m_stack = new QStackedWidget(this);
-    m_homePage = new HomePage(m_stack);
+    m_homePage = new HomePage(model, m_stack);
     m_stack->addWidget(m_homePage);
 
     auto* grid = new QGridLayout(this);
@@ -52,20 +46,10 @@ MainPanel::MainPanel(QWidget* parent)
     resizeContents();
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &MainPanel::resizeContents);
     // After every load, and after an edit was undone or redone.
-    if (DataManager* dm = DataManager::instance())
-        connect(dm, &DataManager::dspParamLoaded, this, &MainPanel::syncDisplay);
+    connect(&model.data, &DataManager::dspParamLoaded, this, &MainPanel::syncDisplay);
 }
 
-MainPanel::~MainPanel()
-{
-    if (g_mainPanel == this)
-        g_mainPanel = nullptr;
-}
-
-MainPanel* MainPanel::instance()
-{
-    return g_mainPanel;
-}
+MainPanel::~MainPanel() = default;
 
 QWidget* MainPanel::currentPage() const
 {
@@ -87,7 +71,7 @@ RATInfoPage* MainPanel::measurePageBuilt()
     // and memory for nothing. It reads the facade when built, so it shows the same as if it
     // had been there all along.
     if (!m_measurePage) {
-        m_measurePage = new RATInfoPage(m_stack);
+        m_measurePage = new RATInfoPage(m_model.data, m_model.config, m_stack);
         m_stack->addWidget(m_measurePage);
     }
     return m_measurePage;
@@ -130,21 +114,19 @@ void MainPanel::syncDisplay()
 void MainPanel::doCurrentPageChanged(int pageType)
 {
     m_pageType = pageType;
-    DataManager* data = DataManager::instance();
+    DataManager& data = m_model.data;
     if (pageType == pages::Rta) {
         RATInfoPage* page = measurePageBuilt();
         page->holdEqConfig(m_homePage->eqConfig());
         m_stack->setCurrentWidget(page);
         // The measurement page shows the microphone live.
-        if (data)
-            data->startMicReading();
+        data.startMicReading();
     } else {
         const bool fromMeasurePage = m_measurePage && m_stack->currentWidget() == m_measurePage;
         m_homePage->holdEqConfig();
         m_stack->setCurrentWidget(m_homePage);
         m_homePage->setPageType(pageType);
-        if (data)
-            data->stopMicReading();
+        data.stopMicReading();
         // Values set on the measurement page (the delays its speaker test applies) show here.
         if (fromMeasurePage)
             syncDisplay();

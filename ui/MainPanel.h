@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/PageId.h"
+#include "ui/PageModel.h"
 
 #include <QFrame>
 
@@ -22,10 +23,8 @@ class MainPanel : public QFrame
     Q_OBJECT
 
 public:
-    explicit MainPanel(QWidget* parent = nullptr);
+    explicit MainPanel(const PageModel& model, QWidget* parent = nullptr);
     ~MainPanel() override;
-
-    static MainPanel* instance();
 
     MainWindow* mainWindow() const { return m_mainWindow; }
     void setMainWindow(MainWindow* window) { m_mainWindow = window; }
@@ -55,6 +54,7 @@ public slots:
 private:
     RATInfoPage* measurePageBuilt();
 
+    PageModel m_model;
     DevSourceSelector* m_sourceSelector = nullptr;
     OutputConfigPanel* m_outputPanel = nullptr;
     HomePage* m_homePage = nullptr;

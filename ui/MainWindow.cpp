@@ -1,11 +1,10 @@
 #include "ui/MainWindow.h"
 
-#include "app/SysManager.h"
-#include "app/TuneFileSession.h"
 #include "model/DataManager.h"
 #include "ui/MainPanel.h"
 #include "ui/TitleBar.h"
 #include "ui/UndoKeys.h"
+#include "ui/WindowShell.h"
 #include "ui/WndTitleBar.h"
 #include "widgets/MsgBox.h"
 
@@ -15,15 +14,18 @@
 #include <QScreen>
 #include <QTimer>
 
-MainWindow::MainWindow(MainPanel* content, QWidget* parent)
+MainWindow::MainWindow(const PageModel& model, EditHistory& history, WindowShell* shell, MainPanel* content,
+                       QWidget* parent)
     : QFrame(parent)
+    , m_dm(model.data)
+    , m_shell(shell)
     , m_content(content)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_titleBar = new WndTitleBar(this);
+    m_titleBar = new WndTitleBar(model, history, shell, this);
     if (!m_content)
-        m_content = new MainPanel(this);
+        m_content = new MainPanel(model, this);
     m_content->setMainWindow(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -33,26 +35,25 @@ MainWindow::MainWindow(MainPanel* content, QWidget* parent)
     layout->addWidget(m_content, 1);
 
     connect(m_titleBar, &WndTitleBar::currentPageChanged, this, &MainWindow::currentPageChanged);
-    new UndoKeys(this);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
-        // A processor in its loader takes no edits: the pages wait until the upgrade has ended.
-        connect(dm, &DataManager::upgradingChanged, this, [this](bool upgrading) {
-            m_upgrading = upgrading;
-            m_content->setEnabled(m_matched && !m_upgrading);
-        });
-        connect(dm, &DataManager::loaderChanged, this, &MainWindow::doLoaderChanged);
-        // The loader may have been recognised before the window was built.
-        doLoaderChanged();
-    }
+    new UndoKeys(history, this);
+    DataManager* dm = &model.data;
+    connect(dm, &DataManager::dspParamLoaded, this, &MainWindow::updateVersion);
+    // A processor in its loader takes no edits: the pages wait until the upgrade has ended.
+    connect(dm, &DataManager::upgradingChanged, this, [this](bool upgrading) {
+        m_upgrading = upgrading;
+        m_content->setEnabled(m_matched && !m_upgrading);
+    });
+    connect(dm, &DataManager::loaderChanged, this, &MainWindow::doLoaderChanged);
+    // The loader may have been recognised before the window was built.
+    doLoaderChanged();
 }
 
 void MainWindow::doLoaderChanged()
 {
     // A processor waiting for firmware has nothing to tune: the pages stay locked until a
     // configuration is read again, and the user is asked at once whether to finish the upgrade.
-    DataManager* dm = DataManager::instance();
-    if (!dm || !dm->isInLoader())
+    DataManager* dm = &m_dm;
+    if (!dm->isInLoader())
         return;
     setDeviceMatched(false);
     // Asked once the arrival's own handling is over, not inside it.
@@ -98,8 +99,8 @@ void MainWindow::updateVersion()
     // Only a configuration read from a processor says which model is attached. Scene data
     // written into the image while none is connected (an imported scene file) comes the same
     // way, but there is nothing to check then, and the lock stays as it was.
-    const DataManager* dm = DataManager::instance();
-    if (!dm || !dm->isConnected())
+    const DataManager* dm = &m_dm;
+    if (!dm->isConnected())
         return;
     if (!isFamilyVersionText(dm->versionText())) {
         setDeviceMatched(false);
@@ -124,8 +125,7 @@ void MainWindow::updateVersion()
 
 bool MainWindow::mayClose()
 {
-    TuneFileSession* session = TuneFileSession::instance();
-    return !session || session->confirmQuit();
+    return !m_shell || m_shell->confirmQuit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -143,6 +143,6 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const double width = event->size().width() / 1169.0;
     const double height = event->size().height() / 750.0;
-    if (SysManager* sys = SysManager::instance())
-        sys->setWindowRatio(width, height, qMin(width, height));
+    if (m_shell)
+        m_shell->setWindowRatio(width, height, qMin(width, height));
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ui/PageModel.h"
+
 #include <QFrame>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
+class EditHistory;
 class MainPanel;
+class WindowShell;
 class WndTitleBar;
 
 // The frameless main window: its own title bar above the main panel. After every configuration
@@ -16,9 +21,13 @@ class MainWindow : public QFrame
     Q_PROPERTY(int pageType READ pageType NOTIFY currentPageChanged)
 
 public:
-    // Without a content given, the window builds its main panel inside itself, which is the
-    // quick way: a panel built elsewhere and moved in has all its widgets styled twice.
-    explicit MainWindow(MainPanel* content = nullptr, QWidget* parent = nullptr);
+    // The pages show and edit the model, the title bar and the keys undo and redo through the
+    // history; the shell answers the window's requests (language, quitting, tune files), none
+    // without one. Without a content given, the window builds its main panel inside itself,
+    // which is the quick way: a panel built elsewhere and moved in has all its widgets styled
+    // twice.
+    MainWindow(const PageModel& model, EditHistory& history, WindowShell* shell, MainPanel* content = nullptr,
+               QWidget* parent = nullptr);
 
     // Unlocks (true) or locks the main panel, the page buttons and the File menu's entries.
     void setDeviceMatched(bool matched);
@@ -52,6 +61,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    DataManager& m_dm;
+    QPointer<WindowShell> m_shell;
     MainPanel* m_content = nullptr;
     WndTitleBar* m_titleBar = nullptr;
     bool m_matched = true;

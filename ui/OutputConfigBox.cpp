@@ -56,8 +56,10 @@ QString roleText(int code)
 
 } // namespace
 
-OutputConfigBox::OutputConfigBox(OutputChannel* channel, QWidget* parent)
+OutputConfigBox::OutputConfigBox(DataManager& dm, MementoManager& mementos, OutputChannel* channel, QWidget* parent)
     : QPushButton(parent)
+    , m_dm(dm)
+    , m_mementos(mementos)
     , m_channel(channel)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -86,10 +88,8 @@ OutputConfigBox::OutputConfigBox(OutputChannel* channel, QWidget* parent)
     m_layout->addWidget(m_subToggle);
 
     retranslate();
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::speakerTypeChanged, this, &OutputConfigBox::doSpeakerTypeChanged);
-        connect(dm, &DataManager::dspParamLoaded, this, &OutputConfigBox::doSpeakerTypeChanged);
-    }
+    connect(&dm, &DataManager::speakerTypeChanged, this, &OutputConfigBox::doSpeakerTypeChanged);
+    connect(&dm, &DataManager::dspParamLoaded, this, &OutputConfigBox::doSpeakerTypeChanged);
     connect(m_subToggle, &QPushButton::clicked, this, &OutputConfigBox::doSelBtnClicked);
     resizeContents();
 }
@@ -119,8 +119,7 @@ void OutputConfigBox::setSubToggleShown(bool shown)
 
 void OutputConfigBox::resizeContents()
 {
-    const DataManager* dm = DataManager::instance();
-    const BoxMetrics& m = metricsFor(dm ? dm->outputCount() : 6);
+    const BoxMetrics& m = metricsFor(m_dm.outputCount());
     m_speakerBox->setFixedHeight(UiScale::h(15));
     m_subToggle->setFixedHeight(UiScale::h(15));
     m_caption->setFont(UiScale::font(12));
@@ -131,8 +130,7 @@ void OutputConfigBox::resizeContents()
 
 void OutputConfigBox::placeToggle()
 {
-    const DataManager* dm = DataManager::instance();
-    const BoxMetrics& m = metricsFor(dm ? dm->outputCount() : 6);
+    const BoxMetrics& m = metricsFor(m_dm.outputCount());
     const int right = UiScale::w(m.right);
     int left = UiScale::w(m.left);
     // On a crowded strip the toggle grows to the left until its text fits; the channel
@@ -166,21 +164,17 @@ void OutputConfigBox::doSelBtnClicked()
 {
     // Switching the toggle selects the channel as well.
     click();
-    DataManager* dm = DataManager::instance();
-    if (!dm || !m_channel)
+    if (!m_channel)
         return;
     const int chn = m_channel->index();
-    MementoManager* mementos = MementoManager::instance();
     if (m_subToggle->isChecked()) {
-        if (mementos)
-            mementos->keepNormalCrossover(chn);
-        dm->setSpeakerType(chn, SpeakerRoles::Sub1);
-        qDebug().noquote() << "SL_Sub1" << dm->speakerType(chn);
+        m_mementos.keepNormalCrossover(chn);
+        m_dm.setSpeakerType(chn, SpeakerRoles::Sub1);
+        qDebug().noquote() << "SL_Sub1" << m_dm.speakerType(chn);
     } else {
-        if (mementos)
-            mementos->keepSubCrossover(chn);
-        dm->setSpeakerType(chn, SpeakerRoles::NotUsed);
-        qDebug().noquote() << "SL_NotUsed" << dm->speakerType(chn);
+        m_mementos.keepSubCrossover(chn);
+        m_dm.setSpeakerType(chn, SpeakerRoles::NotUsed);
+        qDebug().noquote() << "SL_NotUsed" << m_dm.speakerType(chn);
     }
 }
 
@@ -254,7 +248,7 @@ void OutputConfigBox::contextMenuEvent(QContextMenuEvent* event)
 {
     if (m_roleMenu || !m_channel)
         return;
-    m_roleMenu = new ChnTypeCfgMenu(m_channel);
+    m_roleMenu = new ChnTypeCfgMenu(m_dm, m_channel);
     m_roleMenu->addCopyActions();
     m_roleMenu->popup(event->globalPos());
     event->accept();

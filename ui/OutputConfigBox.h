@@ -5,6 +5,8 @@
 
 class ChnTypeCfgMenu;
 class ComboBox;
+class DataManager;
+class MementoManager;
 class OutputChannel;
 class QLabel;
 class QVBoxLayout;
@@ -19,7 +21,8 @@ class OutputConfigBox : public QPushButton
     Q_OBJECT
 
 public:
-    explicit OutputConfigBox(OutputChannel* channel, QWidget* parent = nullptr);
+    // The subwoofer toggle has the mementos keep the crossover of the role it leaves.
+    OutputConfigBox(DataManager& dm, MementoManager& mementos, OutputChannel* channel, QWidget* parent = nullptr);
 
     OutputChannel* channel() const { return m_channel; }
 
@@ -68,6 +71,8 @@ private:
     // Layout margins by the model's output count, widened toggle when its text needs it.
     void placeToggle();
 
+    DataManager& m_dm;
+    MementoManager& m_mementos;
     OutputChannel* m_channel;
     QLabel* m_caption = nullptr;
     ComboBox* m_speakerBox = nullptr;

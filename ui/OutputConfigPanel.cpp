@@ -9,14 +9,17 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPointer>
 
-OutputConfigPanel::OutputConfigPanel(QWidget* parent)
+OutputConfigPanel::OutputConfigPanel(DataManager& dm, MementoManager& mementos, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("OutputConfigPanel"));
-    // A channel's role list opens this channel's role menu.
-    ComboBox::setRoleMenuFactory([](OutputChannel* channel, QWidget* menuParent) -> RoleMenu* {
-        return new ChnTypeCfgMenu(channel, menuParent);
+    // A channel's role list opens this channel's role menu, while its facade lives.
+    QPointer<DataManager> facade(&dm);
+    ComboBox::setRoleMenuFactory([facade](OutputChannel* channel, QWidget* menuParent) -> RoleMenu* {
+        return facade ? new ChnTypeCfgMenu(*facade, channel, menuParent) : nullptr;
     });
 
     auto* layout = new QHBoxLayout(this);
@@ -24,27 +27,23 @@ OutputConfigPanel::OutputConfigPanel(QWidget* parent)
     layout->setSpacing(2);
     m_group = new QButtonGroup(this);
 
-    DataManager* dm = DataManager::instance();
-    const QList<OutputChannel*> channels = dm ? dm->outputChannels() : QList<OutputChannel*>();
-    for (OutputChannel* channel : channels) {
-        auto* box = new OutputConfigBox(channel, this);
+    for (OutputChannel* channel : dm.outputChannels()) {
+        auto* box = new OutputConfigBox(dm, mementos, channel, this);
         m_group->addButton(box, channel->index());
         layout->addWidget(box);
         connect(box, &OutputConfigBox::linkStateChanged, this, &OutputConfigPanel::doLinkStateChanged);
         m_boxes << box;
     }
     // The last boxes carry the subwoofer toggle, as many as the model has subwoofer outputs.
-    const int subwoofers = dm ? dm->model().subwooferOutputs : 1;
+    const int subwoofers = dm.model().subwooferOutputs;
     const int firstToggle = m_boxes.size() - qMin(subwoofers, int(m_boxes.size()));
     for (int i = 0; i < firstToggle; ++i)
         m_boxes[i]->setSubToggleShown(false);
 
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::buttonClicked, this, &OutputConfigPanel::doBoxClicked);
-    if (dm) {
-        connect(dm, &DataManager::eqChannelChanged, this, &OutputConfigPanel::syncDisplay);
-        connect(dm, &DataManager::selectedChannelChanged, this, &OutputConfigPanel::syncDisplay);
-    }
+    connect(&dm, &DataManager::eqChannelChanged, this, &OutputConfigPanel::syncDisplay);
+    connect(&dm, &DataManager::selectedChannelChanged, this, &OutputConfigPanel::syncDisplay);
     if (!m_boxes.isEmpty())
         m_boxes.first()->click();
     resizeContents();
@@ -60,31 +59,24 @@ void OutputConfigPanel::resizeContents()
 void OutputConfigPanel::doBoxClicked(QAbstractButton* button)
 {
     auto* box = qobject_cast<OutputConfigBox*>(button);
-    DataManager* dm = DataManager::instance();
-    if (!box || !dm)
+    if (!box)
         return;
-    dm->setSelectedChannel(box->isChecked() ? box->channel() : nullptr);
+    m_dm.setSelectedChannel(box->isChecked() ? box->channel() : nullptr);
 }
 
 void OutputConfigPanel::doLinkStateChanged()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     QList<OutputChannel*> linked;
     for (OutputConfigBox* box : m_boxes) {
         if (box->isLinked())
             linked << box->channel();
     }
-    dm->setEqChannels(linked);
+    m_dm.setEqChannels(linked);
 }
 
 void OutputConfigPanel::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
-    if (OutputChannel* selected = dm->selectedChannel()) {
+    if (OutputChannel* selected = m_dm.selectedChannel()) {
         if (QAbstractButton* button = m_group->button(selected->index()))
             button->setChecked(true);
     }
@@ -92,7 +84,7 @@ void OutputConfigPanel::syncDisplay()
         const QSignalBlocker blocker(box);
         box->setLinked(false);
     }
-    for (OutputChannel* channel : dm->eqChannels()) {
+    for (OutputChannel* channel : m_dm.eqChannels()) {
         if (OutputConfigBox* box = m_boxes.value(channel->index())) {
             const QSignalBlocker blocker(box);
             box->setLinked(true);

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
+class MementoManager;
 class OutputChannel;
 class OutputConfigBox;
 class QAbstractButton;
@@ -16,7 +18,7 @@ class OutputConfigPanel : public QFrame
     Q_OBJECT
 
 public:
-    explicit OutputConfigPanel(QWidget* parent = nullptr);
+    OutputConfigPanel(DataManager& dm, MementoManager& mementos, QWidget* parent = nullptr);
 
     // The boxes in strip order (channel index order).
     const QList<OutputConfigBox*>& boxes() const { return m_boxes; }
@@ -29,6 +31,7 @@ public slots:
     void syncDisplay();
 
 private:
+    DataManager& m_dm;
     QButtonGroup* m_group = nullptr;
     QList<OutputConfigBox*> m_boxes;
 };

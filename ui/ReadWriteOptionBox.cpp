@@ -19,8 +19,9 @@
 
 using messagepause::pause;
 
-ReadWriteOptionBox::ReadWriteOptionBox(QWidget* parent)
+ReadWriteOptionBox::ReadWriteOptionBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("ReadWriteOptionBox"));
 
@@ -66,10 +67,8 @@ ReadWriteOptionBox::ReadWriteOptionBox(QWidget* parent)
     for (QPushButton* button : {m_pWriteBtn, m_pReadBtn, m_pDelBtn})
         connect(button, &QPushButton::clicked, this, &ReadWriteOptionBox::doBtnClicked);
     connect(m_group, &QButtonGroup::buttonClicked, this, &ReadWriteOptionBox::doPosBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::dspParamLoaded, this, &ReadWriteOptionBox::syncDisplay);
-        connect(dm, &DataManager::paramStateChanged, this, &ReadWriteOptionBox::syncDisplay);
-    }
+    connect(&dm, &DataManager::dspParamLoaded, this, &ReadWriteOptionBox::syncDisplay);
+    connect(&dm, &DataManager::paramStateChanged, this, &ReadWriteOptionBox::syncDisplay);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &ReadWriteOptionBox::resizeContents);
     syncDisplay();
 }
@@ -120,12 +119,9 @@ void ReadWriteOptionBox::retranslate()
 
 void ReadWriteOptionBox::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
-    const QVector<bool> occupied = dm->sceneStates();
-    const int current = dm->currentScene();
-    const int selected = dm->selectedScenePos();
+    const QVector<bool> occupied = m_dm.sceneStates();
+    const int current = m_dm.currentScene();
+    const int selected = m_dm.selectedScenePos();
     for (int pos = 0; pos < PositionCount; ++pos) {
         ScenePosButton* button = positionButton(pos);
         const bool flat = !occupied.value(pos);
@@ -135,7 +131,7 @@ void ReadWriteOptionBox::syncDisplay()
             repolish(button);
         }
         button->setCurrentScene(pos == current);
-        button->setDoubtful(!dm->isSceneReliable(pos));
+        button->setDoubtful(!m_dm.isSceneReliable(pos));
         button->setSelectedPos(pos == selected);
         if (pos == selected)
             button->setChecked(true);
@@ -145,8 +141,7 @@ void ReadWriteOptionBox::syncDisplay()
 
 void ReadWriteOptionBox::applyPositionRule(int pos)
 {
-    const DataManager* dm = DataManager::instance();
-    const QVector<bool> occupied = dm ? dm->sceneStates() : QVector<bool>();
+    const QVector<bool> occupied = m_dm.sceneStates();
     const bool here = occupied.value(pos);
     m_pReadBtn->setEnabled(here);
     m_pDelBtn->setEnabled(here && occupied.count(true) >= 2);
@@ -174,9 +169,7 @@ void ReadWriteOptionBox::doBtnClicked()
 
 void ReadWriteOptionBox::writePosition(int pos)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
+    DataManager* dm = &m_dm;
     // A stored scene is replaced only when the user says so.
     if (dm->sceneStates().value(pos) && !notices().confirm(tr("Overwrite scene %1?").arg(pos + 1)))
         return;
@@ -203,9 +196,7 @@ void ReadWriteOptionBox::writePosition(int pos)
 
 void ReadWriteOptionBox::readPosition(int pos)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
+    DataManager* dm = &m_dm;
     NoticeOperation op;
     if (dm->isConnected())
         notices().showMsg(tr("Loading ..."), QString(), false);
@@ -223,8 +214,8 @@ void ReadWriteOptionBox::readPosition(int pos)
 
 void ReadWriteOptionBox::deletePosition(int pos)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || !notices().confirm(tr("Delete scene %1?").arg(pos + 1)))
+    DataManager* dm = &m_dm;
+    if (!notices().confirm(tr("Delete scene %1?").arg(pos + 1)))
         return;
     NoticeOperation op;
     notices().showMsg(tr("Delete sence %1 ...").arg(pos + 1), QString(), true);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class DataManager;
 class QAbstractButton;
 class QButtonGroup;
 class QHBoxLayout;
@@ -20,7 +21,7 @@ class ReadWriteOptionBox : public QFrame
 public:
     static constexpr int PositionCount = 10;
 
-    explicit ReadWriteOptionBox(QWidget* parent = nullptr);
+    explicit ReadWriteOptionBox(DataManager& dm, QWidget* parent = nullptr);
 
     ScenePosButton* positionButton(int pos) const;
     QPushButton* writeButton() const { return m_pWriteBtn; }
@@ -45,6 +46,7 @@ private:
     void readPosition(int pos);
     void deletePosition(int pos);
 
+    DataManager& m_dm;
     QLabel* m_pPosLabel = nullptr;
     QPushButton* m_pWriteBtn = nullptr;
     QPushButton* m_pReadBtn = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/SceneSelector.h"
 
-#include "model/DataManager.h"
 #include "widgets/ComboBox.h"
 #include "widgets/UiScale.h"
 
@@ -9,9 +8,10 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-SceneSelector::SceneSelector(int mode, QWidget* parent)
+SceneSelector::SceneSelector(int mode, const QVector<bool>& occupied, QWidget* parent)
     : DialogContent(parent)
     , m_mode(mode)
+    , m_occupied(occupied)
 {
     setObjectName(QStringLiteral("SceneSelector"));
     m_combo = new ComboBox(this);
@@ -56,10 +56,8 @@ QSize SceneSelector::dialogSize() const
 
 void SceneSelector::fillItems()
 {
-    const DataManager* dm = DataManager::instance();
-    const QVector<bool> occupied = dm ? dm->sceneStates() : QVector<bool>();
     for (int pos = 0; pos < 10; ++pos)
-        if (m_mode == AllPositions || occupied.value(pos))
+        if (m_mode == AllPositions || m_occupied.value(pos))
             m_combo->addItem(QString(), pos);
     if (m_combo->count() == 0)
         m_combo->addItem(QString(), -1);

@@ -2,6 +2,8 @@
 
 #include "widgets/DialogContent.h"
 
+#include <QVector>
+
 class ComboBox;
 class QPushButton;
 
@@ -14,7 +16,8 @@ class SceneSelector : public DialogContent
 public:
     enum Mode { OccupiedPositions = 0, AllPositions = 1 };
 
-    explicit SceneSelector(int mode, QWidget* parent = nullptr);
+    // occupied: which positions hold a scene, as the processor says.
+    SceneSelector(int mode, const QVector<bool>& occupied, QWidget* parent = nullptr);
 
     QSize dialogSize() const override;
     // The chosen position, -1 for "None" or no item.
@@ -33,6 +36,7 @@ private:
     void retranslate();
 
     int m_mode = OccupiedPositions;
+    QVector<bool> m_occupied;
     ComboBox* m_combo = nullptr;
     QPushButton* m_okBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;

@@ -3,8 +3,9 @@
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 
-Speaker::Speaker(OutputChannel* channel, QWidget* parent)
+Speaker::Speaker(DataManager& dm, OutputChannel* channel, QWidget* parent)
     : QPushButton(parent)
+    , m_dm(dm)
     , m_channel(channel)
 {
     setObjectName(QStringLiteral("Speaker"));
@@ -16,6 +17,5 @@ Speaker::Speaker(OutputChannel* channel, QWidget* parent)
 
 void Speaker::doBtnClicked()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->setSelectedChannel(m_channel);
+    m_dm.setSelectedChannel(m_channel);
 }

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+class DataManager;
 class OutputChannel;
 class SpeakerGroup;
 
@@ -12,7 +13,8 @@ class Speaker : public QPushButton
     Q_OBJECT
 
 public:
-    Speaker(OutputChannel* channel, QWidget* parent = nullptr);
+    // A click selects the channel for editing.
+    Speaker(DataManager& dm, OutputChannel* channel, QWidget* parent = nullptr);
 
     OutputChannel* channel() const { return m_channel; }
     // The place the speaker sits in, null while its channel has no role.
@@ -23,6 +25,7 @@ public slots:
     void doBtnClicked();
 
 private:
+    DataManager& m_dm;
     OutputChannel* m_channel;
     SpeakerGroup* m_group = nullptr;
 };

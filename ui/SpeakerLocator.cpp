@@ -9,26 +9,24 @@
 
 #include <QSignalBlocker>
 
-SpeakerLocator::SpeakerLocator(QWidget* parent)
+SpeakerLocator::SpeakerLocator(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("SpeakerLocator"));
-    DataManager* dm = DataManager::instance();
     // The pictures first, so that the buttons lie above them.
     for (int i = 0; i < SpeakerGroup::Count; ++i)
         m_groups << new SpeakerGroup(i, this);
-    if (dm) {
-        for (OutputChannel* channel : dm->outputChannels()) {
-            auto* speaker = new Speaker(channel, this);
-            speaker->hide();
-            m_speakers << speaker;
-        }
-        connect(dm, &DataManager::selectedChannelChanged, this, &SpeakerLocator::doSelectedChnChanged);
-        connect(dm, &DataManager::dspParamLoaded, this, &SpeakerLocator::updateSpeakerState);
-        // Queued: the map re-arranges once the role change has been handled everywhere.
-        connect(dm, &DataManager::speakerTypeChanged, this, &SpeakerLocator::updateSpeakerState,
-                Qt::QueuedConnection);
+    for (OutputChannel* channel : dm.outputChannels()) {
+        auto* speaker = new Speaker(dm, channel, this);
+        speaker->hide();
+        m_speakers << speaker;
     }
+    connect(&dm, &DataManager::selectedChannelChanged, this, &SpeakerLocator::doSelectedChnChanged);
+    connect(&dm, &DataManager::dspParamLoaded, this, &SpeakerLocator::updateSpeakerState);
+    // Queued: the map re-arranges once the role change has been handled everywhere.
+    connect(&dm, &DataManager::speakerTypeChanged, this, &SpeakerLocator::updateSpeakerState,
+            Qt::QueuedConnection);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &SpeakerLocator::resizeContents);
     resizeContents();
     doSelectedChnChanged();
@@ -36,8 +34,7 @@ SpeakerLocator::SpeakerLocator(QWidget* parent)
 
 void SpeakerLocator::doSelectedChnChanged()
 {
-    const DataManager* dm = DataManager::instance();
-    const OutputChannel* selected = dm ? dm->selectedChannel() : nullptr;
+    const OutputChannel* selected = m_dm.selectedChannel();
     for (Speaker* speaker : m_speakers) {
         const QSignalBlocker block(speaker);
         speaker->setChecked(speaker->channel() == selected);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class OutputChannel;
 class Speaker;
 class SpeakerGroup;
@@ -15,7 +16,7 @@ class SpeakerLocator : public QFrame
     Q_OBJECT
 
 public:
-    explicit SpeakerLocator(QWidget* parent = nullptr);
+    explicit SpeakerLocator(DataManager& dm, QWidget* parent = nullptr);
 
     const QList<Speaker*>& speakers() const { return m_speakers; }
     const QList<SpeakerGroup*>& groups() const { return m_groups; }
@@ -29,6 +30,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    DataManager& m_dm;
     QList<Speaker*> m_speakers;
     QList<SpeakerGroup*> m_groups;
 };

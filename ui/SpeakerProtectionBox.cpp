@@ -74,15 +74,12 @@ SpeakerProtectionBox::SpeakerProtectionBox(int floorHz, QWidget* parent)
     connect(m_cancelBtn, &QPushButton::clicked, this, [this] { emit closeRequest(1); });
 }
 
-void SpeakerProtectionBox::edit()
+void SpeakerProtectionBox::edit(ConfigManger& config)
 {
-    ConfigManger* config = ConfigManger::instance();
-    if (!config)
-        return;
-    auto* content = new SpeakerProtectionBox(config->tweeterFloorSetting());
+    auto* content = new SpeakerProtectionBox(config.tweeterFloorSetting());
     Dialog dialog(content, tr("Speaker Protection"));
     if (dialog.run() == 0)
-        config->setTweeterFloorSetting(content->floorHz());
+        config.setTweeterFloorSetting(content->floorHz());
 }
 
 int SpeakerProtectionBox::floorHz() const

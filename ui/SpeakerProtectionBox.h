@@ -2,6 +2,7 @@
 
 #include "widgets/DialogContent.h"
 
+class ConfigManger;
 class DoubleSpinBox;
 class QCheckBox;
 class QLabel;
@@ -18,7 +19,7 @@ public:
     explicit SpeakerProtectionBox(int floorHz, QWidget* parent = nullptr);
 
     // Shows the setting in an application-modal dialog and stores what OK leaves.
-    static void edit();
+    static void edit(ConfigManger& config);
 
     // The floor as set now, 0 when protection is off.
     int floorHz() const;

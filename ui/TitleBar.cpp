@@ -1,7 +1,5 @@
 #include "ui/TitleBar.h"
 
-#include "app/SysManager.h"
-#include "app/TuneFileSession.h"
 #include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "report/TuneReport.h"
@@ -10,6 +8,7 @@
 #include "ui/FormatActions.h"
 #include "ui/TuneActions.h"
 #include "ui/UndoButtons.h"
+#include "ui/WindowShell.h"
 #include "vproc/DemoMode.h"
 #include "widgets/Dialog.h"
 #include "widgets/Repolish.h"
@@ -24,8 +23,10 @@
 #include <QPushButton>
 #include <QStyle>
 
-TitleBar::TitleBar(QWidget* parent)
+TitleBar::TitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent)
     : QFrame(parent)
+    , m_model(model)
+    , m_shell(shell)
 {
     m_fileBtn = new QPushButton(this);
     m_helpBtn = new QPushButton(this);
@@ -37,7 +38,7 @@ TitleBar::TitleBar(QWidget* parent)
     m_demoMark = new QLabel(this);
     m_demoMark->setObjectName(QStringLiteral("DemoMark"));
     m_demoMark->setAlignment(Qt::AlignCenter);
-    m_undoButtons = new UndoButtons(this);
+    m_undoButtons = new UndoButtons(history, this);
 
     m_deviceState->setObjectName(QStringLiteral("DeviceState"));
     m_deviceState->setCheckable(true);
@@ -87,13 +88,11 @@ TitleBar::TitleBar(QWidget* parent)
     connect(m_fileBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_helpBtn, &QPushButton::clicked, this, &TitleBar::doBtnClicked);
     connect(m_pageGroup, &QButtonGroup::idClicked, this, &TitleBar::doBtnClicked);
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
-        connect(dm, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
-        connect(dm, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
-    }
-    if (TuneFileSession* session = TuneFileSession::instance())
-        connect(session, &TuneFileSession::stateChanged, this, &TitleBar::updateConnectState);
+    connect(&model.data, &DataManager::connectStateChanged, this, &TitleBar::updateConnectState);
+    connect(&model.data, &DataManager::respondingChanged, this, &TitleBar::updateConnectState);
+    connect(&model.data, &DataManager::loaderChanged, this, &TitleBar::updateConnectState);
+    if (shell)
+        connect(shell, &WindowShell::tuneFileChanged, this, &TitleBar::updateConnectState);
 }
 
 int TitleBar::currentPage() const
@@ -156,7 +155,7 @@ void TitleBar::showFileMenu()
 
     QMenu menu(this);
     menu.setFont(UiScale::font(12));
-    const int language = ConfigManger::instance() ? ConfigManger::instance()->languageSetting() : 0;
+    const int language = m_model.config.languageSetting();
 
     QMenu* languages = menu.addMenu(tr("Language"));
     languages->setFont(menu.font());
@@ -170,7 +169,7 @@ void TitleBar::showFileMenu()
     handlers.insert(chinese, &TitleBar::switchToChinese);
 
     // How the response display draws: the processor's exact responses or the classic shapes.
-    const int curve = ConfigManger::instance() ? ConfigManger::instance()->curveSetting() : ConfigManger::ExactCurve;
+    const int curve = m_model.config.curveSetting();
     QMenu* curves = menu.addMenu(tr("Curve"));
     curves->setObjectName(QStringLiteral("CurveMenu"));
     curves->setFont(menu.font());
@@ -193,7 +192,7 @@ void TitleBar::showFileMenu()
         addEntry(menu, tr("Save As Default Scene"), &TitleBar::saveAsDefaultScene);
         QAction* del = addEntry(menu, tr("Delete Default Scene"), &TitleBar::delDefaultScene);
         // Offered only while at least two positions hold a scene.
-        const QVector<bool> scenes = DataManager::instance() ? DataManager::instance()->sceneStates() : QVector<bool>();
+        const QVector<bool> scenes = m_model.data.sceneStates();
         del->setEnabled(scenes.count(true) >= 2);
         addEntry(menu, tr("Load Scene From File"), &TitleBar::importScene);
         addEntry(menu, tr("Save Scene To File"), &TitleBar::exportScene);
@@ -211,8 +210,7 @@ void TitleBar::showFileMenu()
         // Whole tunes: offline tune files, comparing, the report.
         menu.addSeparator();
         addEntry(menu, tr("Open Tune File…"), &TitleBar::openTuneFile);
-        const TuneFileSession* session = TuneFileSession::instance();
-        if (session && session->isOpen()) {
+        if (m_shell && m_shell->isTuneFileOpen()) {
             addEntry(menu, tr("Save Tune File"), &TitleBar::saveTuneFile);
             addEntry(menu, tr("Save Tune File As…"), &TitleBar::saveTuneFileAs);
             addEntry(menu, tr("Close Tune File"), &TitleBar::closeTuneFile);
@@ -232,7 +230,7 @@ void TitleBar::showAbout()
 {
     if (AboutDialog::instance())
         return;
-    auto* about = new AboutDialog;
+    auto* about = new AboutDialog(m_model.data);
     auto* dialog = new Dialog(about, AboutDialog::tr("About"));
     about->setDialog(dialog);
     dialog->show();
@@ -240,149 +238,137 @@ void TitleBar::showAbout()
 
 void TitleBar::switchToEnglish()
 {
-    if (SysManager* sys = SysManager::instance())
-        sys->setLanguage(0);
+    if (m_shell)
+        m_shell->setLanguage(0);
 }
 
 void TitleBar::switchToChinese()
 {
-    if (SysManager* sys = SysManager::instance())
-        sys->setLanguage(1);
+    if (m_shell)
+        m_shell->setLanguage(1);
 }
 
 void TitleBar::showExactCurves()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setCurveSetting(ConfigManger::ExactCurve);
+    m_model.config.setCurveSetting(ConfigManger::ExactCurve);
 }
 
 void TitleBar::showClassicCurves()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->setCurveSetting(ConfigManger::ClassicCurve);
+    m_model.config.setCurveSetting(ConfigManger::ClassicCurve);
 }
 
 void TitleBar::firmwareUpgrade()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->firmwareUpgrade();
+    m_model.data.firmwareUpgrade();
 }
 
 void TitleBar::factoryReset()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->factoryReset();
+    m_model.data.factoryReset();
 }
 
 void TitleBar::loadDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->loadDefaultScene();
+    m_model.config.loadDefaultScene();
 }
 
 void TitleBar::saveAsDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->saveAsDefaultScene();
+    m_model.config.saveAsDefaultScene();
 }
 
 void TitleBar::delDefaultScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->delDefaultScene();
+    m_model.config.delDefaultScene();
 }
 
 void TitleBar::importScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->importScene();
+    m_model.config.importScene();
 }
 
 void TitleBar::exportScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->exportScene();
+    m_model.config.exportScene();
 }
 
 void TitleBar::importAllScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->importAllScene();
+    m_model.config.importAllScene();
 }
 
 void TitleBar::exportAllScene()
 {
-    if (ConfigManger* config = ConfigManger::instance())
-        config->exportAllScene();
+    m_model.config.exportAllScene();
 }
 
 void TitleBar::speakerProtection()
 {
-    SpeakerProtectionBox::edit();
+    SpeakerProtectionBox::edit(m_model.config);
 }
 
 void TitleBar::compareTuneFile()
 {
-    tuneactions::compareWithFile();
+    tuneactions::compareWithFile(m_model.data);
 }
 
 void TitleBar::openTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->open();
+    if (m_shell)
+        m_shell->openTuneFile();
 }
 
 void TitleBar::saveTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->save();
+    if (m_shell)
+        m_shell->saveTuneFile();
 }
 
 void TitleBar::saveTuneFileAs()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->saveAs();
+    if (m_shell)
+        m_shell->saveTuneFileAs();
 }
 
 void TitleBar::closeTuneFile()
 {
-    if (TuneFileSession* session = TuneFileSession::instance())
-        session->close();
+    if (m_shell)
+        m_shell->closeTuneFile();
 }
 
 void TitleBar::importFilters()
 {
-    formatactions::importFilters();
+    formatactions::importFilters(m_model.data);
 }
 
 void TitleBar::exportFilters()
 {
-    formatactions::exportFilters();
+    formatactions::exportFilters(m_model.data);
 }
 
 void TitleBar::importMeasurement()
 {
-    formatactions::importMeasurement();
+    formatactions::importMeasurement(m_model.data);
 }
 
 void TitleBar::exportMeasurement()
 {
-    formatactions::exportMeasurement();
+    formatactions::exportMeasurement(m_model.data);
 }
 
 void TitleBar::micCalibration()
 {
-    formatactions::chooseCalibration();
+    formatactions::chooseCalibration(m_model.data, m_model.config);
 }
 
 void TitleBar::tuneReport()
 {
-    report::Subject subject = tuneactions::liveSubject();
+    report::Subject subject = tuneactions::liveSubject(m_model.data);
     // An open tune file is reported as the file: the virtual processor's firmware, source and
     // volumes are none of the tune's.
-    const TuneFileSession* session = TuneFileSession::instance();
-    if (session && session->isOpen()) {
-        subject.tune = session->fileName();
+    if (m_shell && m_shell->isTuneFileOpen()) {
+        subject.tune = m_shell->tuneFileName();
         subject.firmware.clear();
         subject.globalsKnown = false;
     }
@@ -391,8 +377,8 @@ void TitleBar::tuneReport()
 
 void TitleBar::updateConnectState()
 {
-    const DataManager* dm = DataManager::instance();
-    const bool connected = dm && dm->isConnected();
+    const DataManager* dm = &m_model.data;
+    const bool connected = dm->isConnected();
     m_silent = connected && !dm->isResponding();
     m_loader = connected && dm->isInLoader();
     setIndicator(connected);
@@ -417,9 +403,8 @@ void TitleBar::setIndicator(bool connected)
         repolish(m_deviceState);
     }
     // The mark says what the window edits when it is no processor on the bus.
-    const TuneFileSession* session = TuneFileSession::instance();
-    if (session && session->isOpen()) {
-        const QString name = session->fileName() + (session->isModified() ? QStringLiteral(" *") : QString());
+    if (m_shell && m_shell->isTuneFileOpen()) {
+        const QString name = m_shell->tuneFileName() + (m_shell->isTuneFileModified() ? QStringLiteral(" *") : QString());
         m_demoMark->setText(tr("OFFLINE: %1").arg(name));
         m_demoMark->setVisible(true);
     } else {

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "ui/PageId.h"
+#include "ui/PageModel.h"
+
 #include <QFrame>
+#include <QPointer>
 
 class QButtonGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
+class EditHistory;
 class UndoButtons;
+class WindowShell;
 
 // The page bar of the window title: the File menu, the about box, undo and redo, the page
 // buttons and the connection indicator, with the mark of the demo or of an open tune file. While the model check keeps the interface locked, the File menu offers
@@ -18,7 +23,9 @@ class TitleBar : public QFrame
     Q_PROPERTY(int pageType READ currentPage NOTIFY currentPageChanged)
 
 public:
-    explicit TitleBar(QWidget* parent = nullptr);
+    // The File menu edits the model and asks the shell for the language and the tune files
+    // (without a shell those entries do nothing); undo and redo go to the history.
+    TitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent = nullptr);
 
     // The checked page button's id, or the home page when none is checked.
     int currentPage() const;
@@ -70,6 +77,8 @@ private:
     void showFileMenu();
     void showAbout();
 
+    PageModel m_model;
+    QPointer<WindowShell> m_shell;
     QPushButton* m_fileBtn = nullptr;
     QPushButton* m_helpBtn = nullptr;
     QPushButton* m_homeBtn = nullptr;

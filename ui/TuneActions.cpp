@@ -27,25 +27,22 @@ QString tr(const char* text)
 
 } // namespace
 
-void compareWithFile()
+void compareWithFile(DataManager& dm)
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     const QString path = sceneUi().askOpenFile(tr(QT_TRANSLATE_NOOP("TuneActions", "Select a tune file to compare ...")));
     if (path.isEmpty())
         return;
     const scenefile::Entry entry = ConfigManger::readSceneFile(path);
     if (!entry.isUsable()) {
         MsgBox::showMsg(tr(QT_TRANSLATE_NOOP("TuneActions", "%1 is not a tune file for the %2."))
-                            .arg(QFileInfo(path).fileName(), QLatin1String(dm->model().name)));
+                            .arg(QFileInfo(path).fileName(), QLatin1String(dm.model().name)));
         return;
     }
     UCharBuffer live;
-    dm->readSceneData(&live, -1);
+    dm.readSceneData(&live, -1);
     // From the file to what the processor holds now: what changed since the tune was saved.
-    const tune::Tune file{entry.data, dm->inputCount(), dm->outputCount()};
-    const tune::Tune now{live, dm->inputCount(), dm->outputCount()};
+    const tune::Tune file{entry.data, dm.inputCount(), dm.outputCount()};
+    const tune::Tune now{live, dm.inputCount(), dm.outputCount()};
     QStringList lines;
     for (const tune::Difference& d : tune::compare(file, now))
         lines << d.line;
@@ -56,15 +53,12 @@ void compareWithFile()
     dialog.run();
 }
 
-report::Subject liveSubject()
+report::Subject liveSubject(const DataManager& dm)
 {
     report::Subject subject;
-    const DataManager* dm = DataManager::instance();
-    if (!dm)
-        return subject;
-    subject.model = QLatin1String(dm->model().name);
-    subject.config = dm->snapshot();
-    subject.firmware = dm->isConnected() ? tunetext::firmwareText(subject.config.version()) : QString();
+    subject.model = QLatin1String(dm.model().name);
+    subject.config = dm.snapshot();
+    subject.firmware = dm.isConnected() ? tunetext::firmwareText(subject.config.version()) : QString();
     subject.date = QDateTime::currentDateTime();
     subject.tune = report::liveTune();
     return subject;

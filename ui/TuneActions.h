@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DataManager;
+
 namespace report {
 struct Subject;
 }
@@ -11,10 +13,10 @@ struct Subject;
 namespace tuneactions {
 
 // Asks for a tune file and shows how the live tune differs from it.
-void compareWithFile();
+void compareWithFile(DataManager& dm);
 
 // What the report of the live tune says.
-report::Subject liveSubject();
+report::Subject liveSubject(const DataManager& dm);
 // Asks where to write the report, writes it and says so.
 void writeReport(const report::Subject& subject);
 // The same, to a path already chosen; false when it could not be written (the user was told).

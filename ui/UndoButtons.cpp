@@ -8,8 +8,9 @@
 #include <QIcon>
 #include <QPushButton>
 
-UndoButtons::UndoButtons(QWidget* parent)
+UndoButtons::UndoButtons(EditHistory& history, QWidget* parent)
     : QWidget(parent)
+    , m_history(history)
 {
     m_undo = new QPushButton(this);
     m_redo = new QPushButton(this);
@@ -29,11 +30,9 @@ UndoButtons::UndoButtons(QWidget* parent)
     layout->addWidget(m_undo);
     layout->addWidget(m_redo);
 
-    if (EditHistory* history = EditHistory::instance()) {
-        connect(m_undo, &QPushButton::clicked, history, &EditHistory::undo);
-        connect(m_redo, &QPushButton::clicked, history, &EditHistory::redo);
-        connect(history, &EditHistory::changed, this, &UndoButtons::syncDisplay);
-    }
+    connect(m_undo, &QPushButton::clicked, &history, &EditHistory::undo);
+    connect(m_redo, &QPushButton::clicked, &history, &EditHistory::redo);
+    connect(&history, &EditHistory::changed, this, &UndoButtons::syncDisplay);
     resizeContents();
     syncDisplay();
 }
@@ -49,11 +48,10 @@ void UndoButtons::resizeContents()
 
 void UndoButtons::syncDisplay()
 {
-    const EditHistory* history = EditHistory::instance();
-    const QString undo = history ? history->undoText() : QString();
-    const QString redo = history ? history->redoText() : QString();
-    m_undo->setEnabled(history && history->canUndo());
-    m_redo->setEnabled(history && history->canRedo());
+    const QString undo = m_history.undoText();
+    const QString redo = m_history.redoText();
+    m_undo->setEnabled(m_history.canUndo());
+    m_redo->setEnabled(m_history.canRedo());
     m_undo->setToolTip(undo.isEmpty() ? tr("Nothing to undo") : tr("Undo: %1").arg(undo));
     m_redo->setToolTip(redo.isEmpty() ? tr("Nothing to redo") : tr("Redo: %1").arg(redo));
 }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class EditHistory;
 class QPushButton;
 
 // The page bar's undo and redo buttons. Each names the step it would take in its tooltip
@@ -11,7 +12,7 @@ class UndoButtons : public QWidget
     Q_OBJECT
 
 public:
-    explicit UndoButtons(QWidget* parent = nullptr);
+    explicit UndoButtons(EditHistory& history, QWidget* parent = nullptr);
 
     QPushButton* undoButton() const { return m_undo; }
     QPushButton* redoButton() const { return m_redo; }
@@ -25,6 +26,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    EditHistory& m_history;
     QPushButton* m_undo = nullptr;
     QPushButton* m_redo = nullptr;
 };

@@ -23,8 +23,9 @@ Step stepFor(const QKeyEvent* key)
 
 } // namespace
 
-UndoKeys::UndoKeys(QWidget* window)
+UndoKeys::UndoKeys(EditHistory& history, QWidget* window)
     : QObject(window)
+    , m_history(&history)
     , m_window(window)
 {
     qApp->installEventFilter(this);
@@ -36,7 +37,7 @@ bool UndoKeys::eventFilter(QObject* watched, QEvent* event)
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress)
         return QObject::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    EditHistory* history = EditHistory::instance();
+    EditHistory* history = m_history;
     if (!widget || !m_window || widget->window() != m_window || !history)
         return QObject::eventFilter(watched, event);
 

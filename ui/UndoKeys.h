@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 
+class EditHistory;
 class QWidget;
 
 // The edit history's keys and run breaks for one window. Ctrl+Z undoes, Ctrl+Shift+Z and
@@ -16,11 +17,12 @@ class UndoKeys : public QObject
 
 public:
     // Watches the application's events for this window; a child of the window.
-    explicit UndoKeys(QWidget* window);
+    UndoKeys(EditHistory& history, QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointer<EditHistory> m_history;
     QPointer<QWidget> m_window;
 };

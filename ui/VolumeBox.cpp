@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-VolumeBox::VolumeBox(QWidget* parent)
+VolumeBox::VolumeBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setObjectName(QStringLiteral("VolumeBox"));
     m_caption = new QLabel(this);
@@ -41,8 +42,7 @@ VolumeBox::VolumeBox(QWidget* parent)
     syncDisplay();
     connect(m_button, &QPushButton::clicked, this, &VolumeBox::doSwBtnClicked);
     connect(m_edit, &QDoubleSpinBox::valueChanged, this, &VolumeBox::doEditValueChanged);
-    if (DataManager* dm = DataManager::instance())
-        connect(dm, &DataManager::dspParamLoaded, this, &VolumeBox::syncDisplay);
+    connect(&dm, &DataManager::dspParamLoaded, this, &VolumeBox::syncDisplay);
     connect(ScaleService::instance(), &ScaleService::windowRatioChanged, this, &VolumeBox::resizeContents);
 }
 
@@ -56,11 +56,10 @@ void VolumeBox::setKind(int kind)
 
 void VolumeBox::syncDisplay()
 {
-    const DataManager* dm = DataManager::instance();
-    if (!dm || (m_kind != InVolume && m_kind != OutVolume))
+    if (m_kind != InVolume && m_kind != OutVolume)
         return;
-    const int percent = m_kind == InVolume ? dm->inVolume() : dm->outVolume();
-    const bool on = m_kind == InVolume ? dm->isInVolumeOn() : dm->isOutVolumeOn();
+    const int percent = m_kind == InVolume ? m_dm.inVolume() : m_dm.outVolume();
+    const bool on = m_kind == InVolume ? m_dm.isInVolumeOn() : m_dm.isOutVolumeOn();
     if (percent < 0)
         return;   // no data
     {
@@ -84,11 +83,10 @@ void VolumeBox::setCaption()
 
 void VolumeBox::apply(double percent)
 {
-    DataManager* dm = DataManager::instance();
-    if (dm && m_kind == InVolume)
-        dm->setInVolume(int(percent), !m_button->isChecked());
-    else if (dm && m_kind == OutVolume)
-        dm->setOutVolume(int(percent), !m_button->isChecked());
+    if (m_kind == InVolume)
+        m_dm.setInVolume(int(percent), !m_button->isChecked());
+    else if (m_kind == OutVolume)
+        m_dm.setOutVolume(int(percent), !m_button->isChecked());
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class DataManager;
 class DoubleSpinBox;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,7 @@ class VolumeBox : public QFrame
 public:
     enum Kind { InVolume = 0, OutVolume = 1, NoKind = 2 };
 
-    explicit VolumeBox(QWidget* parent = nullptr);
+    explicit VolumeBox(DataManager& dm, QWidget* parent = nullptr);
 
     void setKind(int kind);
     int kind() const { return m_kind; }
@@ -43,6 +44,7 @@ private:
     void apply(double percent);
     double percentAt(int x) const;
 
+    DataManager& m_dm;
     QLabel* m_caption = nullptr;
     DoubleSpinBox* m_edit = nullptr;
     QPushButton* m_button = nullptr;

@@ -11,12 +11,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-WndTitleBar::WndTitleBar(QWidget* parent)
+WndTitleBar::WndTitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent)
     : QFrame(parent)
 {
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("TitleLogo"));
-    m_pageBar = new TitleBar(this);
+    m_pageBar = new TitleBar(model, history, shell, this);
     m_minBtn = new QPushButton(this);
     m_maxBtn = new QPushButton(this);
     m_closeBtn = new QPushButton(this);

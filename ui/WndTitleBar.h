@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui/PageModel.h"
+
 #include <QFrame>
 #include <QPoint>
 
 class QLabel;
 class QPushButton;
+class EditHistory;
 class TitleBar;
+class WindowShell;
 
 // The title bar of the frameless main window: logo, page bar and the window buttons. The
 // window is moved by dragging this bar, except while maximised.
@@ -14,7 +18,8 @@ class WndTitleBar : public QFrame
     Q_OBJECT
 
 public:
-    explicit WndTitleBar(QWidget* parent = nullptr);
+    // The page bar's File menu edits the model and asks the shell (see TitleBar).
+    WndTitleBar(const PageModel& model, EditHistory& history, WindowShell* shell, QWidget* parent = nullptr);
 
     TitleBar* pageBar() const { return m_pageBar; }
 

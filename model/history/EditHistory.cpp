@@ -7,8 +7,6 @@
 
 namespace {
 
-EditHistory* g_history = nullptr;
-
 // One step: the edits of one user action, or of a run of them on the same fields.
 class EditStep : public QUndoCommand
 {
@@ -80,20 +78,9 @@ EditHistory::EditHistory(DataManager* dm)
         connect(dm, &DataManager::edited, this, &EditHistory::doEdited, Qt::DirectConnection);
         connect(dm, &DataManager::paramsReplaced, this, &EditHistory::clear);
     }
-    if (!g_history)
-        g_history = this;
 }
 
-EditHistory::~EditHistory()
-{
-    if (g_history == this)
-        g_history = nullptr;
-}
-
-EditHistory* EditHistory::instance()
-{
-    return g_history;
-}
+EditHistory::~EditHistory() = default;
 
 void EditHistory::doEdited(const ParamEdit& edit)
 {

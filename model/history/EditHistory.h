@@ -27,9 +27,6 @@ public:
     explicit EditHistory(DataManager* dm);
     ~EditHistory() override;
 
-    // The process-wide instance, null before it is created and after it is gone.
-    static EditHistory* instance();
-
     bool canUndo() const;
     bool canRedo() const;
     // The step undo or redo would take, named for the user ("CH3 band 12 gain") in the

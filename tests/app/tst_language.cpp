@@ -10,6 +10,7 @@
 #include "vproc/VirtualHidBackend.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QSettings>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -104,7 +105,6 @@ void TestLanguage::cleanup()
 void TestLanguage::freshStoreDefaults()
 {
     ConfigManger config;
-    QCOMPARE(ConfigManger::instance(), &config);
     QCOMPARE(config.languageSetting(), 0);
     QCOMPARE(config.eqTypeSetting(), 0);
 }
@@ -205,7 +205,7 @@ void TestLanguage::switchRetranslatesLiveWidgets()
     QCOMPARE(panel.file.text(), QStringLiteral("FILE")); // stored language 0 by default
 
     sys.setLanguage(1);
-    QCOMPARE(ConfigManger::instance()->languageSetting(), 1);
+    QCOMPARE(sys.config()->languageSetting(), 1);
     QTRY_COMPARE(panel.warning.text(), QString::fromUtf8("警告!!!"));
 
     sys.setLanguage(0);
@@ -259,13 +259,15 @@ void TestLanguage::startupAppliesStoredLanguage()
 
 void TestLanguage::choiceSurvivesRestart()
 {
+    QPointer<ConfigManger> settings;
     {
         SysManager sys;
         sys.init();
         sys.setLanguage(1);
-        ConfigManger::instance()->setEqTypeSetting(1);
+        settings = sys.config();
+        settings->setEqTypeSetting(1);
     }
-    QVERIFY(!ConfigManger::instance());
+    QVERIFY(!settings);
     ConfigManger restarted;
     QCOMPARE(restarted.languageSetting(), 1);
     QCOMPARE(restarted.eqTypeSetting(), 1);

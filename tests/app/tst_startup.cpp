@@ -7,7 +7,6 @@
 #include "common/IsolatedAppMain.h"
 #include "model/ConfigManger.h"
 #include "ui/LinkSwitcher.h"
-#include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "vproc/DemoMode.h"
 #include "widgets/DoubleSpinBox.h"
@@ -175,8 +174,7 @@ void TestStartup::pressSelects()
     QFETCH(int, outputs);
 
     SysManager sys;
-    DevManager* dev = DevManager::instance();
-    QVERIFY(dev);
+    DevManager* dev = &sys.devices();
     QSignalSpy spy(dev, &DevManager::DspDevChanged);
     SelectDevPanel* panel = SelectDevPanel::instance();
     QVERIFY(panel);
@@ -188,7 +186,7 @@ void TestStartup::pressSelects()
     if (type < 0) {
         QCOMPARE(spy.count(), 0);
         QVERIFY(SelectDevPanel::instance());
-        QVERIFY(!ConfigManger::instance());
+        QVERIFY(!sys.config());
         QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(panel, pos));
         return;
     }
@@ -196,7 +194,7 @@ void TestStartup::pressSelects()
     QCOMPARE(dev->devType(), type);
     QCOMPARE(dev->outputCount(), outputs);
     // init() ran inside the choice; the panel is gone once its handler has returned.
-    QVERIFY(ConfigManger::instance());
+    QVERIFY(sys.config());
     QVERIFY(!panel->isVisible());
     QTRY_VERIFY(!SelectDevPanel::instance());
 }
@@ -258,7 +256,7 @@ void TestStartup::closeButtonQuitsWithoutInit()
     guard.stop();
 
     QTRY_VERIFY(!SelectDevPanel::instance());
-    QVERIFY(!ConfigManger::instance());
+    QVERIFY(!sys.config());
     for (QWidget* widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
 }
@@ -292,9 +290,8 @@ void TestStartup::ratiosFromResize()
 void TestStartup::initAppliesLookOnce()
 {
     SysManager sys;
-    QCOMPARE(SysManager::instance(), &sys);
     sys.init();
-    ConfigManger* config = ConfigManger::instance();
+    ConfigManger* config = sys.config();
     QVERIFY(config);
     QCOMPARE(config->parent(), &sys);
     QCOMPARE(sys.baseFont().family(), QString::fromUtf8("微软雅黑"));
@@ -309,7 +306,7 @@ void TestStartup::initAppliesLookOnce()
 
     // A second run builds nothing new.
     sys.init();
-    QCOMPARE(ConfigManger::instance(), config);
+    QCOMPARE(sys.config(), config);
     QCOMPARE(sys.findChildren<ConfigManger*>().size(), 1);
 }
 
@@ -317,7 +314,7 @@ void TestStartup::maximiseFillsTheScreenAndRestores()
 {
     SysManager sys;
     sys.init();
-    MainWindow* window = MainPanel::instance()->mainWindow();
+    MainWindow* window = sys.window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->size(), QSize(1198, 750));
     const QPoint normalPos = window->pos();

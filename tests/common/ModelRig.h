@@ -44,7 +44,7 @@ struct ModelRig {
         device = std::make_unique<DSPDevice>(inputs, outputs);
         device->setLoadDelay(0);
         device->setPauseScale(PauseScale);
-        mementos = std::make_unique<MementoManager>(outputs, inputs);
+        mementos = std::make_unique<MementoManager>(outputs, inputs, device.get());
         data = std::make_unique<DataManager>(device.get());
     }
 

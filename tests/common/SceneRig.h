@@ -15,5 +15,9 @@ struct SceneRig {
     ModelRig rig{6, 10, true};
     ConfigManger config;
 
-    SceneRig() { messagepause::setScale(0.01); }
+    SceneRig()
+    {
+        config.attach(rig.data.get());
+        messagepause::setScale(0.01);
+    }
 };

@@ -1,4 +1,3 @@
-#include "app/DevManager.h"
 #include "common/ModelRig.h"
 #include "common/PointerEvents.h"
 #include "common/RecordingDeviceUi.h"
@@ -70,7 +69,6 @@ private:
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     std::unique_ptr<ModelRig> m_rig;
-    std::unique_ptr<DevManager> m_dev;
     std::unique_ptr<QWidget> m_window;
     CrossOverBox* m_cross = nullptr;
     FrequencyConfigBox* m_hp = nullptr;
@@ -79,7 +77,6 @@ private:
 
 void TestCrossOverBoxes::initTestCase()
 {
-    m_dev = std::make_unique<DevManager>();
     m_rig = std::make_unique<ModelRig>(4, 6, true);
     QVERIFY(m_rig->waitLoaded());
 }
@@ -106,7 +103,8 @@ void TestCrossOverBoxes::setFilter(int chn, int element, int freq, int order, fl
 
 void TestCrossOverBoxes::build(int devType, const QList<int>& edited)
 {
-    m_dev->setDevType(devType);
+    // As the shell does once the model is chosen.
+    m_rig->data->setModel(processorModel(devType));
     QList<OutputChannel*> set;
     for (int c : edited)
         set << m_rig->ch(c);
@@ -115,9 +113,9 @@ void TestCrossOverBoxes::build(int devType, const QList<int>& edited)
 
     m_window = std::make_unique<QWidget>();
     auto* row = new QHBoxLayout(m_window.get());
-    m_cross = new CrossOverBox(m_window.get());
-    m_hp = new FrequencyConfigBox(m_window.get());
-    m_lp = new FrequencyConfigBox(m_window.get());
+    m_cross = new CrossOverBox(*m_rig->data, *m_rig->mementos, m_window.get());
+    m_hp = new FrequencyConfigBox(*m_rig->data, m_window.get());
+    m_lp = new FrequencyConfigBox(*m_rig->data, m_window.get());
     m_hp->setMode(FrequencyConfigBox::HighPass);
     m_lp->setMode(FrequencyConfigBox::LowPass);
     row->addWidget(m_hp);

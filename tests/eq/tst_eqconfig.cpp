@@ -73,6 +73,7 @@ void TestEqConfig::initTestCase()
     m_rig = std::make_unique<ModelRig>(4, 10, true);
     QVERIFY(m_rig->waitLoaded());
     m_config = std::make_unique<ConfigManger>();
+    m_config->attach(m_rig->data.get());
 }
 
 void TestEqConfig::init()
@@ -81,9 +82,9 @@ void TestEqConfig::init()
     m_config->setEqTypeSetting(DataManager::Peq);
     edit(0);
     m_window = std::make_unique<QWidget>();
-    m_panel = new EQConfigPanel(m_window.get());
-    m_bypass = new EQWaveControler(m_window.get());
-    m_switches = new WaveSwitchBox(m_window.get());
+    m_panel = new EQConfigPanel(*m_rig->data, m_window.get());
+    m_bypass = new EQWaveControler(*m_rig->data, *m_config, m_window.get());
+    m_switches = new WaveSwitchBox(*m_rig->data, m_window.get());
     m_panel->setGeometry(0, 0, 1100, 300);
     m_bypass->setGeometry(0, 310, 500, 70);
     m_switches->setGeometry(1110, 0, 60, 400);
@@ -279,7 +280,7 @@ void TestEqConfig::modeButtonsStoreTheSetting()
 
     // A controller built with GEQ stored starts with "GEQ" checked.
     m_config->setEqTypeSetting(DataManager::Geq);
-    EQWaveControler fresh;
+    EQWaveControler fresh(*m_rig->data, *m_config);
     QVERIFY(fresh.geqButton()->isChecked());
 }
 
@@ -398,12 +399,13 @@ void TestEqConfig::sixOutputModelShowsSixSwitches()
     m_window.reset();
     m_rig.reset();
     m_rig = std::make_unique<ModelRig>(4, 6, true);
+    m_config->attach(m_rig->data.get());
     QVERIFY(m_rig->waitLoaded());
     QVERIFY(m_rig->reset());
     edit(0);
     QWidget window;
-    auto* bypass = new EQWaveControler(&window);
-    auto* switches = new WaveSwitchBox(&window);
+    auto* bypass = new EQWaveControler(*m_rig->data, *m_config, &window);
+    auto* switches = new WaveSwitchBox(*m_rig->data, &window);
     switches->move(0, 80);
     window.show();
 

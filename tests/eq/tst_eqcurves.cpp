@@ -81,7 +81,7 @@ void TestEqCurves::init()
         m_rig->image().setOutputDelay(c, 0.0);
         m_rig->image().setOutputOn(c, true);
     }
-    m_panel = std::make_unique<EQDisplayPanel>();
+    m_panel = std::make_unique<EQDisplayPanel>(*m_rig->data, *m_config);
     m_panel->resize(Width, Height);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -209,7 +209,7 @@ void TestEqCurves::settingIsStoredAndFollowed()
     QVERIFY(!m_panel->isExact());
     QSettings store(QStringLiteral("orvik"), QStringLiteral("tuvo"));
     QCOMPARE(store.value(QStringLiteral("Display/Curve")).toInt(), 1);
-    EQDisplayPanel another;
+    EQDisplayPanel another(*m_rig->data, *m_config);
     QVERIFY(!another.isExact());
     // Any other stored value reads as exact.
     store.setValue(QStringLiteral("Display/Curve"), 7);
@@ -263,7 +263,7 @@ void TestEqCurves::sumOfACrossoverPair()
 
 void TestEqCurves::sumSwitchBesideTheChannels()
 {
-    WaveSwitchBox box;
+    WaveSwitchBox box(*m_rig->data);
     box.show();
     QVERIFY(box.sumButton()->isVisible());
     QCOMPARE(box.sumButton()->text(), QStringLiteral("SUM"));

@@ -1,8 +1,10 @@
+#include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "dsp/BandCentres.h"
 #include "eq/ChannelColor.h"
 #include "eq/EQDisplayPainter.h"
 #include "eq/EQDisplayPanel.h"
+#include "model/ConfigManger.h"
 #include "model/OutputChannel.h"
 
 #include <QApplication>
@@ -71,6 +73,7 @@ private:
     QImage shot() const { return m_panel->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     std::unique_ptr<ModelRig> m_rig;
+    std::unique_ptr<ConfigManger> m_config;   // a fresh store: exact curves
     std::unique_ptr<EQDisplayPanel> m_panel;
 };
 
@@ -120,6 +123,7 @@ void TestEqDisplay::initTestCase()
 {
     m_rig = std::make_unique<ModelRig>(4, 6, true);
     QVERIFY(m_rig->waitLoaded());
+    m_config = std::make_unique<ConfigManger>();
 }
 
 void TestEqDisplay::init()
@@ -128,7 +132,7 @@ void TestEqDisplay::init()
     for (int c = 0; c < 6; ++c)
         plainChannel(c, 0.0f);
     m_rig->backend.recorder().clear();
-    m_panel = std::make_unique<EQDisplayPanel>();
+    m_panel = std::make_unique<EQDisplayPanel>(*m_rig->data, *m_config);
     m_panel->resize(Width, Height);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -658,5 +662,5 @@ void TestEqDisplay::dragRepaintsBeforeTheProcessorAnswers()
     m_rig->backend.clearFaults();
 }
 
-QTEST_MAIN(TestEqDisplay)
+TUVO_ISOLATED_TEST_MAIN(TestEqDisplay)
 #include "tst_eqdisplay.moc"

@@ -26,9 +26,9 @@ endfunction()
 forbid_includes("widgets/*.[ch]*" app)
 forbid_includes("eq/*.[ch]*" app)
 forbid_includes("ui/*.[ch]*" device)
-# The main window (quit, language), the title bar (language) and the about box (build
-# information) are the only pages that speak to the shell.
-forbid_includes("ui/*.[ch]*" app ui/MainWindow.cpp ui/TitleBar.cpp ui/AboutDialog.cpp)
+# The shell builds the window and hands it what it needs; the window asks the shell through
+# the interface it defines (ui/WindowShell.h).
+forbid_includes("ui/*.[ch]*" app)
 forbid_includes("dsp/*.[ch]*" app)
 forbid_includes("dsp/*.[ch]*" ui)
 forbid_includes("dsp/*.[ch]*" widgets)

@@ -50,7 +50,6 @@ void TestEditHistory::initTestCase()
     m_rig = std::make_unique<ModelRig>(4, 6, true);
     QVERIFY(m_rig->waitLoaded());
     m_history = std::make_unique<EditHistory>(m_rig->data.get());
-    QCOMPARE(EditHistory::instance(), m_history.get());
     m_backups = std::make_unique<QTemporaryDir>();
     DSPDevice::setBackupRoot(m_backups->filePath("backups"));
     DSPDevice::setUpgradeTimeScale(0.01);

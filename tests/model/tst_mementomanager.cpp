@@ -35,7 +35,6 @@ void TestMementoManager::cleanup()
 void TestMementoManager::oneMementoPerOutput()
 {
     MementoManager* mm = m_rig->mementos.get();
-    QCOMPARE(MementoManager::instance(), mm);
     QCOMPARE(mm->count(), 6);
     QVERIFY(mm->memento(5));
     QCOMPARE(mm->memento(6), nullptr);

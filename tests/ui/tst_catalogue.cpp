@@ -10,7 +10,6 @@
 #include "model/DataManager.h"
 #include "ui/AboutDialog.h"
 #include "ui/ChnTypeCfgMenu.h"
-#include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/SceneFileSelctor.h"
 #include "ui/SceneSelector.h"
@@ -158,7 +157,7 @@ class TestCatalogue : public QObject
             m_missing << entry;
     }
 
-    MainWindow* window() const { return MainPanel::instance()->mainWindow(); }
+    MainWindow* window() const { return m_sys->window(); }
 
 private slots:
     void initTestCase()
@@ -170,12 +169,12 @@ private slots:
             panel->hide();
             panel->deleteLater();
         }
-        DevManager::instance()->setDevType(3); // ten outputs: every strip box and switch
-        SysManager::instance()->setLanguage(1);
+        m_sys->devices().setDevType(3); // ten outputs: every strip box and switch
+        m_sys->setLanguage(1);
         // Installed last, so asked first; installing it makes every widget ask again.
         QCoreApplication::installTranslator(&m_recorder);
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        QSignalSpy loaded(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
+        QSignalSpy loaded(m_sys->data()->device(), &DSPDevice::dspParaLoaded);
         QVERIFY(loaded.wait(20000));
         QTest::qWait(200);
     }
@@ -199,7 +198,7 @@ private slots:
         input->click();
         QCOMPARE(main->pageType(), 3);
         for (int source : {1, 0, 2, 3, 4}) {
-            DataManager::instance()->setInputSource(source);
+            m_sys->data()->setInputSource(source);
             QCoreApplication::processEvents();
             look(main, QStringLiteral("input %1").arg(source));
         }
@@ -235,14 +234,14 @@ private slots:
 
         // The scene dialogs and the speaker-role menu.
         for (int mode : {int(SceneSelector::OccupiedPositions), int(SceneSelector::AllPositions)}) {
-            SceneSelector selector(mode);
+            SceneSelector selector(mode, m_sys->data()->sceneStates());
             selector.show();
             look(&selector, QStringLiteral("scene selector"));
         }
         SceneFileSelctor files(-1);
         files.show();
         look(&files, QStringLiteral("scene files"));
-        ChnTypeCfgMenu roles(DataManager::instance()->outputChannel(0));
+        ChnTypeCfgMenu roles(*m_sys->data(), m_sys->data()->outputChannel(0));
         for (QAction* action : roles.actions())
             check(action->text(), QStringLiteral("role menu"));
         for (QMenu* sub : roles.findChildren<QMenu*>()) {

@@ -5,6 +5,7 @@
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
 #include "eq/EQDisplayPanel.h"
+#include "model/ConfigManger.h"
 #include "model/history/EditHistory.h"
 #include "ui/measure/EqFitBox.h"
 
@@ -41,7 +42,12 @@ class TestEqFit : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanupTestCase() { m_rig.reset(); m_ui.reset(); }
+    void cleanupTestCase()
+    {
+        m_config.reset();
+        m_rig.reset();
+        m_ui.reset();
+    }
 
     void positionsArePowerAveraged();
     void fittedBandsGoOutAsOneUndoStep();
@@ -53,6 +59,7 @@ private slots:
 private:
     std::unique_ptr<ReactingDeviceUi> m_ui;
     std::unique_ptr<ModelRig> m_rig;
+    std::unique_ptr<ConfigManger> m_config;
 };
 
 void TestEqFit::initTestCase()
@@ -61,6 +68,7 @@ void TestEqFit::initTestCase()
     m_ui = std::make_unique<ReactingDeviceUi>();
     m_rig = std::make_unique<ModelRig>(4, Outputs, true);
     QVERIFY(m_rig->waitLoaded());
+    m_config = std::make_unique<ConfigManger>();
 }
 
 void TestEqFit::init()
@@ -206,7 +214,7 @@ void TestEqFit::anImportedCurveIsTheMeasurement()
     QCOMPARE(m.source, QStringLiteral("front.frd"));
     QCOMPARE(int(m.points().hz.size()), file.received);
     QCOMPARE(dm.measurementCurve(Chn).size(), file.received);
-    EqFitBox box(Chn, {Chn});
+    EqFitBox box(dm, *m_config, Chn, {Chn});
     QCOMPARE(box.measurementLabel()->text(), QStringLiteral("Measurement read from front.frd."));
     QVERIFY(box.fitButton()->isEnabled());
 }
@@ -215,7 +223,7 @@ void TestEqFit::panelFitsAppliesAndMeasuresAgain()
 {
     DataManager& dm = *m_rig->data;
     QVERIFY(dm.startFreqSweep(Chn));
-    EqFitBox box(Chn, {Chn, Linked});
+    EqFitBox box(dm, *m_config, Chn, {Chn, Linked});
     box.show();
     QVERIFY(box.fitButton()->isEnabled());
     QVERIFY(!box.applyButton()->isEnabled());
@@ -252,7 +260,7 @@ void TestEqFit::panelFitsAppliesAndMeasuresAgain()
 
 void TestEqFit::panelWithoutMeasurementOffersOnlyASweep()
 {
-    EqFitBox box(Chn, {Chn});
+    EqFitBox box(*m_rig->data, *m_config, Chn, {Chn});
     QCOMPARE(box.measurementLabel()->text(), QStringLiteral("No measurement yet: Add position sweeps the channel."));
     QVERIFY(!box.fitButton()->isEnabled());
     QVERIFY(box.linkedBox()->isHidden());

@@ -75,7 +75,7 @@ void TestFilterImport::previewThenOneStepIntoTheLinkedChannels()
         box->linkedBox()->setChecked(true);
         box->okButton()->click();
     });
-    QVERIFY(formatactions::importFiltersFrom(formatData("equaliser_apo.txt")));
+    QVERIFY(formatactions::importFiltersFrom(dm, formatData("equaliser_apo.txt")));
 
     // Every line of the file, in order, with its class.
     QCOMPARE(kinds, QStringList({"ignored", "taken", "ignored", "taken", "changed", "refused", "taken", "refused",
@@ -123,7 +123,7 @@ void TestFilterImport::aListRefusedWholeCannotBeWritten()
         okEnabled = box->okButton()->isEnabled();
         box->cancelButton()->click();
     });
-    QVERIFY(!formatactions::importFiltersFrom(formatData("too_many.txt")));
+    QVERIFY(!formatactions::importFiltersFrom(*m_rig->data, formatData("too_many.txt")));
     QVERIFY2(summary.contains(QStringLiteral("The file has 33 peaking filters; the processor has 31 bands per channel.")),
              qPrintable(summary));
     QVERIFY(!okEnabled);
@@ -146,12 +146,12 @@ void TestFilterImport::exportedListReadsBackToTheSameBands()
     dm.setSelectedChannel(m_rig->ch(1));
     dm.setEqChannels({m_rig->ch(1)});
     const QString path = m_dir.filePath(QStringLiteral("ch2.txt"));
-    QVERIFY(formatactions::exportFiltersTo(path, equaliser));
+    QVERIFY(formatactions::exportFiltersTo(dm, path, equaliser));
 
     dm.setSelectedChannel(m_rig->ch(3));
     dm.setEqChannels({m_rig->ch(3)});
     whenDialogShown<FilterImportBox>([](Dialog*, FilterImportBox* box) { box->okButton()->click(); });
-    QVERIFY(formatactions::importFiltersFrom(path));
+    QVERIFY(formatactions::importFiltersFrom(dm, path));
     QVERIFY(m_rig->drain());
     QCOMPARE(bandBytes(m_rig->image(), 3), bandBytes(m_rig->image(), 1));
 }

@@ -75,6 +75,7 @@ private:
     }
 
     std::unique_ptr<ModelRig> m_rig;
+    std::unique_ptr<ConfigManger> m_config;
     std::unique_ptr<HomePage> m_page;
 };
 
@@ -82,6 +83,7 @@ void TestHomePage::initTestCase()
 {
     m_rig = std::make_unique<ModelRig>(4, 6, true);
     QVERIFY(m_rig->waitLoaded());
+    m_config = std::make_unique<ConfigManger>();
 }
 
 void TestHomePage::init()
@@ -112,7 +114,7 @@ void TestHomePage::setChannel(int chn, double gain, double delay, bool on, doubl
 
 void TestHomePage::showPage()
 {
-    m_page = std::make_unique<HomePage>();
+    m_page = std::make_unique<HomePage>(PageModel{*m_rig->data, *m_config, *m_rig->mementos});
     m_page->resize(969, 453);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -340,7 +342,7 @@ void TestHomePage::sliderDragSendsWhatTheFieldShows()
 
 void TestHomePage::delaysShownAsDistances()
 {
-    ConfigManger config;
+    const ConfigManger& config = *m_config;
     setChannel(0, 0.0, 2.0);
     setChannel(1, 0.0, 1.0);
     showPage();
@@ -427,7 +429,7 @@ void TestHomePage::aBoxShowsItsControlsWhenFirstShown()
             QVERIFY2(!w->isVisible(), name);
     }
 
-    GainConfigBox all;
+    GainConfigBox all(*m_rig->data);
     all.show();
     QVERIFY(QTest::qWaitForWindowExposed(&all));
     QCOMPARE(all.mode(), int(GainConfigBox::AllControls));
@@ -462,7 +464,7 @@ void TestHomePage::pairsFollowTheModel()
     m_rig.reset();
     {
         ModelRig rig(inputs, outputs, false);
-        HomePage page;
+        HomePage page(PageModel{*rig.data, *m_config, *rig.mementos});
         page.resize(969, 453);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -2,12 +2,12 @@
 // what reaches the processor (bytes on the wire through the virtual processor) and what the
 // panels then show.
 
-#include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "model/OutputChannel.h"
 #include "ui/ChnTypeCfgMenu.h"
 #include "model/ConfigManger.h"
+#include "model/history/EditHistory.h"
 #include "ui/DevSourceSelector.h"
 #include "ui/HomePage.h"
 #include "ui/InputCfgBox.h"
@@ -144,7 +144,7 @@ QList<MixSend> TestInputPage::mixSends()
 
 void TestInputPage::showPage()
 {
-    m_page = std::make_unique<InputCfgPage>();
+    m_page = std::make_unique<InputCfgPage>(*m_rig->data, *m_rig->mementos);
     m_page->resize(969, 332);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -183,7 +183,7 @@ void TestInputPage::sourceButtonsSendTheirCodes()
     QFETCH(QString, text);
     QFETCH(int, code);
     m_rig->image().setInputSource(code == 1 ? 0 : 1);
-    DevSourceSelector selector;
+    DevSourceSelector selector(*m_rig->data);
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));
     QPushButton* button = selector.buttons().at(place);
@@ -203,7 +203,7 @@ void TestInputPage::sourceButtonsSendTheirCodes()
 void TestInputPage::loadedSourceIsShownWithoutSending()
 {
     m_rig->image().setInputSource(1);
-    DevSourceSelector selector;
+    DevSourceSelector selector(*m_rig->data);
     selector.show();
     QVERIFY(QTest::qWaitForWindowExposed(&selector));
     QVERIFY(selector.buttons().at(0)->isChecked());
@@ -223,7 +223,7 @@ void TestInputPage::chineseSourceTexts()
     QTranslator chinese;
     QVERIFY(chinese.load(QStringLiteral(":/language/lang_zh_cn.qm")));
     QCoreApplication::installTranslator(&chinese);
-    DevSourceSelector selector;
+    DevSourceSelector selector(*m_rig->data);
     QStringList texts;
     for (const QPushButton* b : selector.buttons())
         texts << b->text();
@@ -259,7 +259,7 @@ void TestInputPage::rolesOfOnePlaceShareItsGroup()
     QFETCH(bool, leftwards);
     for (int c = 0; c < Outputs; ++c)
         m_rig->image().setSpeakerRole(c, 0, 0);
-    SpeakerLocator map;
+    SpeakerLocator map(*m_rig->data);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     map.updateSpeakerState();
@@ -302,7 +302,7 @@ void TestInputPage::unusedRoleHidesTheSpeakerAndItsEmptyGroup()
         m_rig->image().setSpeakerRole(c, 0, 0);
     m_rig->image().setSpeakerRole(2, 1, 0);   // FL FULL, front left
     m_rig->image().setSpeakerRole(3, 3, 0);   // FL TW, above it
-    SpeakerLocator map;
+    SpeakerLocator map(*m_rig->data);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     map.updateSpeakerState();
@@ -322,10 +322,10 @@ void TestInputPage::selectionFollowsTheStripAndTheMap()
 {
     for (int c = 0; c < Outputs; ++c)
         m_rig->image().setSpeakerRole(c, c + 1, 0);
-    OutputConfigPanel strip;
+    OutputConfigPanel strip(*m_rig->data, *m_rig->mementos);
     strip.resize(978, 42);
     strip.show();
-    SpeakerLocator map;
+    SpeakerLocator map(*m_rig->data);
     map.show();
     QVERIFY(QTest::qWaitForWindowExposed(&map));
     map.updateSpeakerState();
@@ -569,7 +569,7 @@ void TestInputPage::sourceChangeRetitlesAndRefills()
     setCell(3, 2, 2, true, -7.5);   // SPDIF left into output 2
     m_rig->image().setInputSource(0);
     showPage();
-    DevSourceSelector selector;
+    DevSourceSelector selector(*m_rig->data);
     QVERIFY(m_page->box(3, 0)->isVisible());
 
     QTest::mouseClick(selector.button(3), Qt::LeftButton);
@@ -585,12 +585,12 @@ void TestInputPage::sourceChangeRetitlesAndRefills()
 
 void TestInputPage::inputPageButtonShowsTheOverlay()
 {
-    DevManager devices;
-    devices.setDevType(0);
     ConfigManger config;
+    EditHistory history(m_rig->data.get());
     m_rig->image().setInputSource(1);
-    auto* panel = new MainPanel;
-    MainWindow window(panel);
+    const PageModel model{*m_rig->data, config, *m_rig->mementos};
+    auto* panel = new MainPanel(model);
+    MainWindow window(model, history, nullptr, panel);
     connect(&window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
     window.resize(1198, 750);
     window.show();

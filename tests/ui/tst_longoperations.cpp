@@ -248,12 +248,13 @@ void TestLongOperations::initTestCase()
     m_scenes = std::make_unique<ScriptedSceneUi>();
     m_rig = std::make_unique<ModelRig>(6, 10, true);
     m_config = std::make_unique<ConfigManger>();
+    m_config->attach(m_rig->data.get());
     QVERIFY(m_rig->waitLoaded());
     messagepause::setScale(0.01);
     DSPDevice::setUpgradeTimeScale(0.01);
     // Scene-wise tweeter questions are not the subject here.
     m_config->setTweeterFloorSetting(0);
-    m_box = std::make_unique<ReadWriteOptionBox>();
+    m_box = std::make_unique<ReadWriteOptionBox>(*m_rig->data);
     m_box->show();
 }
 

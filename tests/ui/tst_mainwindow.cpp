@@ -1,10 +1,12 @@
-#include "app/BuildInfo.h"
+#include "ui/BuildInfo.h"
 #include "app/DevManager.h"
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/ReactingDeviceUi.h"
 #include "eq/EQDisplayPanel.h"
 #include "model/ConfigManger.h"
+#include "model/MementoManager.h"
+#include "model/history/EditHistory.h"
 #include "ui/AboutDialog.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
@@ -81,6 +83,7 @@ struct WindowRig
     DevManager devices;
     ConfigManger config;
     std::unique_ptr<ModelRig> model;
+    std::unique_ptr<EditHistory> history;
     MainPanel* panel = nullptr;
     std::unique_ptr<MainWindow> window;
 
@@ -93,14 +96,17 @@ struct WindowRig
         model = std::make_unique<ModelRig>(devices.inputCount(), devices.outputCount(), false);
         // As the shell does once the facade exists: the pages ask it for the chosen model.
         model->data->setModel(processorModel(chosenType));
+        config.attach(model->data.get());
+        history = std::make_unique<EditHistory>(model->data.get());
         model->backend.withProcessor([identity](VirtualProcessor& p) {
             p.setModelCode(identity);
             p.setVersion(0x00010203);
         });
         if (beforeWindow)
             beforeWindow(*model);
-        panel = new MainPanel;
-        window = std::make_unique<MainWindow>(panel);
+        const PageModel pages{*model->data, config, *model->mementos};
+        panel = new MainPanel(pages);
+        window = std::make_unique<MainWindow>(pages, *history, nullptr, panel);
         QObject::connect(window.get(), &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
         window->resize(1198, 750);
         window->show();
@@ -109,6 +115,7 @@ struct WindowRig
     ~WindowRig()
     {
         window.reset();
+        history.reset();
         model.reset();
         setDeviceUi(nullptr);
     }
@@ -672,15 +679,21 @@ private slots:
     // Runs last: it leaves the demo's virtual processor installed until it stops it.
     void demoMarkShowsOnlyWithTheVirtualProcessor()
     {
+        // The page bar's model, with no processor behind it.
+        DataManager data(nullptr);
+        ConfigManger config;
+        MementoManager mementos(0, 0, nullptr);
+        EditHistory history(&data);
+        const PageModel pages{data, config, mementos};
         {
-            TitleBar bar;
+            TitleBar bar(pages, history, nullptr);
             bar.show();
             auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
             QVERIFY(mark);
             QVERIFY(!mark->isVisible());
         }
         QVERIFY(demo::start(TypeMtq8c, 6, 8, demo::Choice::Always));
-        TitleBar bar;
+        TitleBar bar(pages, history, nullptr);
         bar.show();
         auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
         QVERIFY(mark->isVisible());

@@ -106,7 +106,7 @@ void TestMeasurementFiles::sweep(int chn, const QList<Batch>& batches)
 
 std::unique_ptr<RATInfoPage> TestMeasurementFiles::showPage()
 {
-    auto page = std::make_unique<RATInfoPage>();
+    auto page = std::make_unique<RATInfoPage>(*m_rig->data, *m_config);
     page->resize(1073, 640);
     page->show();
     if (!QTest::qWaitForWindowExposed(page.get()))
@@ -142,7 +142,7 @@ void TestMeasurementFiles::exportedSweepReadsBack()
     m_rig->data->setSelectedChannel(m_rig->ch(1));
     const SweepCurve curve = m_rig->data->sweepResult(1);
     const QString path = m_dir.filePath(name);
-    QVERIFY(formatactions::exportMeasurementTo(path, measurementfile::Format(format)));
+    QVERIFY(formatactions::exportMeasurementTo(*m_rig->data, path, measurementfile::Format(format)));
     QVERIFY(!MsgBox::instance());
 
     const QString text = readAll(path);
@@ -166,7 +166,7 @@ void TestMeasurementFiles::noSweepNoFile()
 {
     m_rig->data->setSelectedChannel(m_rig->ch(4));
     const QString path = m_dir.filePath(QStringLiteral("ch5.txt"));
-    QVERIFY(!formatactions::exportMeasurementTo(path, measurementfile::Format::Text));
+    QVERIFY(!formatactions::exportMeasurementTo(*m_rig->data, path, measurementfile::Format::Text));
     QVERIFY(!QFile::exists(path));
     QVERIFY(MsgBox::instance());
     QCOMPARE(MsgBox::instance()->text(), QStringLiteral("CH5 has no measurement yet: sweep it on the measurement page first."));
@@ -180,7 +180,7 @@ void TestMeasurementFiles::importedMeasurementIsDrawn()
     QCOMPARE(page->scanPanel()->controlBox()->mode(), int(WaveControlBox::LiveSpectrum));
     DataManager& dm = *m_rig->data;
     dm.setSelectedChannel(m_rig->ch(2));
-    QVERIFY(formatactions::importMeasurementFrom(formatData("sweep_ramp.frd")));
+    QVERIFY(formatactions::importMeasurementFrom(*m_rig->data, formatData("sweep_ramp.frd")));
     QVERIFY(!MsgBox::instance());
 
     // The file's levels, 10 dB a decade from -40 dB at 20 Hz, at each frequency swept.
@@ -213,7 +213,7 @@ void TestMeasurementFiles::importedMeasurementIsDrawn()
 
     // Exported, the imported curve reads back as it was.
     const QString path = m_dir.filePath(QStringLiteral("again.txt"));
-    QVERIFY(formatactions::exportMeasurementTo(path, measurementfile::Format::Text));
+    QVERIFY(formatactions::exportMeasurementTo(*m_rig->data, path, measurementfile::Format::Text));
     const measurementfile::Curve back = measurementfile::parse(readAll(path));
     QCOMPARE(back.points.size(), SweepCurve::PointCount);
     QVERIFY(qAbs(back.points[200].db - curve.points[200]) <= 0.0005);
@@ -249,7 +249,7 @@ void TestMeasurementFiles::refusedMeasurementLeavesTheCurve()
     dm.setSelectedChannel(m_rig->ch(0));
     const SweepCurve before = dm.sweepResult(0);
     QSignalSpy imported(&dm, &DataManager::sweepImported);
-    QVERIFY(!formatactions::importMeasurementFrom(write(QStringLiteral("bad.txt"), text)));
+    QVERIFY(!formatactions::importMeasurementFrom(*m_rig->data, write(QStringLiteral("bad.txt"), text)));
     QVERIFY(MsgBox::instance());
     QCOMPARE(MsgBox::instance()->text(), message);
     QCOMPARE(imported.count(), 0);
@@ -283,7 +283,7 @@ void TestMeasurementFiles::calibrationTakenOff()
     QVERIFY(!spectrum->caption()->isVisible());
 
     const QString path = formatData(name.toLatin1().constData());
-    QVERIFY(formatactions::setCalibrationFrom(path));
+    QVERIFY(formatactions::setCalibrationFrom(*m_rig->data, *m_config, path));
     QVERIFY(!MsgBox::instance());
     QCOMPARE(m_config->calibrationSetting(), path);
     QCOMPARE(dm.calibrationName(), name);
@@ -313,7 +313,7 @@ void TestMeasurementFiles::calibrationTakenOff()
     QVERIFY(qAbs(shown[0] - (level - at20)) < 0.2);
 
     // "None": the raw curve again, no name, nothing remembered.
-    QVERIFY(formatactions::setCalibrationFrom(QString()));
+    QVERIFY(formatactions::setCalibrationFrom(*m_rig->data, *m_config, QString()));
     QCOMPARE(dm.sweepResult(1).points, raw.points);
     QCOMPARE(m_config->calibrationSetting(), QString());
     QVERIFY(!spectrum->caption()->isVisible());
@@ -323,7 +323,7 @@ void TestMeasurementFiles::unreadableCalibrationKeepsTheOneBefore()
 {
     DataManager& dm = *m_rig->data;
     const QString good = formatData("mic_star.txt");
-    QVERIFY(formatactions::setCalibrationFrom(good));
+    QVERIFY(formatactions::setCalibrationFrom(*m_rig->data, *m_config, good));
     const SweepCurve before = dm.sweepResult(1);
 
     const QString missing = m_dir.filePath(QStringLiteral("gone.cal"));
@@ -333,7 +333,7 @@ void TestMeasurementFiles::unreadableCalibrationKeepsTheOneBefore()
         {notOne, QStringLiteral("notes.cal is not a microphone calibration: no rows of frequency and dB were found.")},
     };
     for (const auto& [path, message] : cases) {
-        QVERIFY(!formatactions::setCalibrationFrom(path));
+        QVERIFY(!formatactions::setCalibrationFrom(*m_rig->data, *m_config, path));
         QVERIFY(MsgBox::instance());
         QCOMPARE(MsgBox::instance()->text(), message);
         MsgBox::instance()->dialog()->done(1);
@@ -342,7 +342,7 @@ void TestMeasurementFiles::unreadableCalibrationKeepsTheOneBefore()
         QCOMPARE(m_config->calibrationSetting(), good);
         QCOMPARE(dm.sweepResult(1).points, before.points);
     }
-    QVERIFY(formatactions::setCalibrationFrom(QString()));
+    QVERIFY(formatactions::setCalibrationFrom(*m_rig->data, *m_config, QString()));
 }
 
 TUVO_ISOLATED_TEST_MAIN(TestMeasurementFiles)

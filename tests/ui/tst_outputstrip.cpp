@@ -5,6 +5,7 @@
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "common/WhenDialogShown.h"
+#include "model/ConfigManger.h"
 #include "model/history/EditHistory.h"
 #include "model/OutputChannel.h"
 #include "model/SpeakerRoles.h"
@@ -186,7 +187,7 @@ void TestOutputStrip::build(int outputs)
     QVERIFY(m_rig->reset());
     m_rig->data->setSelectedChannel(m_rig->ch(0));
     m_rig->data->setEqChannels({m_rig->ch(0)});
-    m_panel = std::make_unique<OutputConfigPanel>();
+    m_panel = std::make_unique<OutputConfigPanel>(*m_rig->data, *m_rig->mementos);
     m_panel->resize(StripWidth, StripHeight);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -713,7 +714,7 @@ void TestOutputStrip::roleChangeAsksBeforeReplacingATunedCrossover()
         m_rig->image().setBand(2, 31, 3.0f, 85.0f, DspConfig::CrossoverGainField, DspConfig::crossoverQFromType(2));
     QVERIFY(m_rig->data->isCrossoverTuned(2) == tuned);
 
-    ChnTypeCfgMenu menu(m_rig->ch(2));
+    ChnTypeCfgMenu menu(*m_rig->data, m_rig->ch(2));
     QAction* tweeter = nullptr;
     for (QAction* action : menu.actions())
         if (action->text() == QLatin1String("FL TW"))
@@ -757,7 +758,7 @@ void TestOutputStrip::chineseTexts()
     QCOMPARE(OutputConfigBox::numberText(9), QStringLiteral("通道10"));
     QCOMPARE(m_panel->box(5)->subToggle()->text(), QStringLiteral("SW CONTROL"));
 
-    ChnTypeCfgMenu menu(m_rig->ch(2));
+    ChnTypeCfgMenu menu(*m_rig->data, m_rig->ch(2));
     const QList<QAction*> actions = menu.actions();
     QCOMPARE(actions.size(), 21);
     QCOMPARE(actions[0]->text(), QStringLiteral("空"));
@@ -796,8 +797,11 @@ void TestOutputStrip::layoutInTheMainWindow()
     QFETCH(QSize, windowSize);
     QFETCH(int, toggleLeft);
     useModel(outputs);
-    auto* mainPanel = new MainPanel;
-    MainWindow window(mainPanel);
+    ConfigManger config;
+    EditHistory history(m_rig->data.get());
+    const PageModel model{*m_rig->data, config, *m_rig->mementos};
+    auto* mainPanel = new MainPanel(model);
+    MainWindow window(model, history, nullptr, mainPanel);
     window.resize(windowSize);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

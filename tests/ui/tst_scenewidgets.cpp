@@ -73,7 +73,11 @@ namespace {
 class PresetFiles : public DialogSceneUi
 {
 public:
-    PresetFiles() { setSceneUi(this); }
+    explicit PresetFiles(DataManager& dm)
+        : DialogSceneUi(&dm)
+    {
+        setSceneUi(this);
+    }
     ~PresetFiles() override { setSceneUi(nullptr); }
     QString askSaveFile(const QString&) override { return savePath; }
     QString askOpenFile(const QString&) override { return openPaths.isEmpty() ? QString() : openPaths.takeFirst(); }
@@ -160,7 +164,7 @@ void TestSceneWidgets::prepare(const QList<int>& occupied, int current)
 
 void TestSceneWidgets::boxLayoutAndTexts()
 {
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     QCOMPARE(box.findChild<QLabel*>("m_pPosLabel")->text(), QStringLiteral("POS"));
     QCOMPARE(box.writeButton()->text(), QStringLiteral("Write"));
@@ -189,7 +193,7 @@ void TestSceneWidgets::marksFollowTheProcessor()
 {
     prepare({1, 4, 7}, 4);
     QVERIFY(m_scene->rig.data->loadScene(7));
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     for (int pos = 0; pos < 10; ++pos) {
@@ -233,7 +237,7 @@ void TestSceneWidgets::positionClickEnablesReadAndDelete()
     QFETCH(bool, read);
     QFETCH(bool, remove);
     prepare(occupied, occupied.first());
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     click(box.positionButton(clicked));
     QVERIFY(box.positionButton(clicked)->isChecked());
@@ -245,7 +249,7 @@ void TestSceneWidgets::positionClickEnablesReadAndDelete()
 void TestSceneWidgets::writeSavesTheCheckedPosition()
 {
     prepare({0}, 0);
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     click(box.positionButton(5));
     click(box.writeButton());
@@ -270,7 +274,7 @@ void TestSceneWidgets::writeSavesTheCheckedPosition()
 void TestSceneWidgets::readLoadsAndReadsBack()
 {
     prepare({2, 6}, 2);
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     click(box.positionButton(6));
     QSignalSpy loaded(m_scene->rig.device.get(), &DSPDevice::dspParaLoaded);
@@ -300,7 +304,7 @@ void TestSceneWidgets::overwriteAndDeleteAskFirst()
     QFETCH(bool, agree);
     QFETCH(QString, question);
     prepare({1, 4}, 1);
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     click(box.positionButton(4));
     m_scene->ui.confirmReply = agree;
@@ -317,7 +321,7 @@ void TestSceneWidgets::overwriteAndDeleteAskFirst()
 void TestSceneWidgets::deleteChecksTheReselectedPosition()
 {
     prepare({1, 4, 7}, 4);
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     QVERIFY(box.positionButton(4)->isChecked());
     click(box.deleteButton());
@@ -351,7 +355,7 @@ void TestSceneWidgets::selectorItems()
     QFETCH(QStringList, items);
     QFETCH(int, firstPosition);
     prepare(occupied, occupied.value(0));
-    SceneSelector selector(mode);
+    SceneSelector selector(mode, m_scene->rig.data->sceneStates());
     QCOMPARE(itemTexts(selector.comboBox()), items);
     QCOMPARE(selector.position(), firstPosition);
     selector.comboBox()->setCurrentIndex(items.size() - 1);
@@ -363,7 +367,7 @@ void TestSceneWidgets::selectorItems()
 void TestSceneWidgets::saveAsDefaultWithNothingStoredOffersNone()
 {
     prepare({}, 0);
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     QStringList offered;
     whenDialogShown<SceneSelector>([&](Dialog* dialog, SceneSelector* s) {
         offered = itemTexts(s->comboBox());
@@ -408,7 +412,7 @@ void TestSceneWidgets::fileSelectorRows()
 
 void TestSceneWidgets::multiSelectionFillsRowsByHeader()
 {
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     const QString first3 = writeFile("a.dspcfg", 3, distinctScene(1));
     const QString later3 = writeFile("b.dspcfg", 3, distinctScene(2));
     const QString pos12 = writeFile("c.dspcfg", 12, distinctScene(3));
@@ -435,7 +439,7 @@ void TestSceneWidgets::backupsLiveFileIsLeftOut()
 {
     // A backup folder chosen whole: the live configuration also says position 0, but POS1
     // stays empty when no scene was stored there.
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     const QString live = writeFile("current.dspcfg", 0, distinctScene(1));
     const QString second = writeFile("scene-2.dspcfg", 1, distinctScene(2));
     files.multiPaths = {live, second};
@@ -448,7 +452,7 @@ void TestSceneWidgets::backupsLiveFileIsLeftOut()
 
 void TestSceneWidgets::lookupTakesAnyPosition()
 {
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     const QString pos7 = writeFile("seven.dspcfg", 7, distinctScene(7));
     const QString pos12 = writeFile("twelve.dspcfg", 12, distinctScene(3));
     files.openPaths = {pos7, pos12};
@@ -468,7 +472,7 @@ void TestSceneWidgets::lookupTakesAnyPosition()
 
 void TestSceneWidgets::filesChangedAfterChoosingAreSkipped()
 {
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     const QString a = writeFile("a.dspcfg", 2, distinctScene(2));
     const QString b = writeFile("b.dspcfg", 6, distinctScene(6));
     files.multiPaths = {a, b};
@@ -484,7 +488,7 @@ void TestSceneWidgets::filesChangedAfterChoosingAreSkipped()
 void TestSceneWidgets::importThroughTheDialogs()
 {
     prepare({0}, 0);
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     files.openPaths = {writeFile("seven.dspcfg", 7, distinctScene(7))};
     QString selectorTitle;
     QString filesTitle;
@@ -512,7 +516,7 @@ void TestSceneWidgets::roundTripThroughTheDialogs()
     std::array<UCharBuffer, 10> before;
     for (int pos = 0; pos < 10; ++pos)
         before[size_t(pos)] = m_scene->rig.backend.sceneBytes(pos);
-    PresetFiles files;
+    PresetFiles files(*m_scene->rig.data);
     files.directory = m_dir->path();
     m_scene->config.exportAllScene();
     QCOMPARE(m_scene->ui.lastMessage(), QStringLiteral("Export scene finished !"));
@@ -544,8 +548,8 @@ void TestSceneWidgets::roundTripThroughTheDialogs()
 
 void TestSceneWidgets::chineseTexts()
 {
-    ReadWriteOptionBox box;
-    SceneSelector selector(1);
+    ReadWriteOptionBox box(*m_scene->rig.data);
+    SceneSelector selector(1, m_scene->rig.data->sceneStates());
     SceneFileSelctor files(-1);
     QTranslator zh;
     QVERIFY(zh.load(QStringLiteral(":/language/lang_zh_cn.qm")));
@@ -569,7 +573,7 @@ void TestSceneWidgets::writeWithoutProcessorFails()
     prepare({0, 1}, 0);
     m_scene->rig.backend.unplug();
     QVERIFY(QTest::qWaitFor([this] { return !m_scene->rig.device->isConnected(); }, ModelRig::WaitMs));
-    ReadWriteOptionBox box;
+    ReadWriteOptionBox box(*m_scene->rig.data);
     box.show();
     m_scene->ui.calls.clear();
     click(box.positionButton(3));

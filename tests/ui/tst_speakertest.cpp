@@ -80,13 +80,15 @@ private slots:
 private:
     // Every channel silent (no speaker) except those given: distance in metres, raw phase.
     void script(const QMap<int, QPair<float, float>>& speakers);
-    void showPanel();
+    // The panel on the shared rig's facade, or on the one given.
+    void showPanel(DataManager* dm = nullptr);
     bool runTest();
     QList<wire::ChannelValueRecord> sentValues();
 
     std::unique_ptr<ReactingDeviceUi> m_ui;
     std::unique_ptr<ModelRig> m_rig;
     std::unique_ptr<SpeakerTestPanel> m_panel;
+    DataManager* m_shown = nullptr;   // the facade the panel shows
     static constexpr int Outputs = 12;
 };
 
@@ -130,9 +132,10 @@ void TestSpeakerTest::script(const QMap<int, QPair<float, float>>& speakers)
     m_rig->backend.withProcessor([&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });
 }
 
-void TestSpeakerTest::showPanel()
+void TestSpeakerTest::showPanel(DataManager* dm)
 {
-    m_panel = std::make_unique<SpeakerTestPanel>();
+    m_shown = dm ? dm : m_rig->data.get();
+    m_panel = std::make_unique<SpeakerTestPanel>(*m_shown);
     m_panel->resize(1065, 218);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -141,7 +144,7 @@ void TestSpeakerTest::showPanel()
 // Presses Start as the user does; true once the test has ended.
 bool TestSpeakerTest::runTest()
 {
-    QSignalSpy done(DataManager::instance(), &DataManager::speakerStateChanged);
+    QSignalSpy done(m_shown, &DataManager::speakerStateChanged);
     QTest::mouseClick(m_panel->testBox()->startButton(), Qt::LeftButton);
     return done.count() == 1 || done.wait(ModelRig::WaitMs);
 }
@@ -277,7 +280,7 @@ void TestSpeakerTest::sixOutputModel()
             phases[size_t(c)] = -0.5f;
         }
         six.backend.withProcessor([&](VirtualProcessor& p) { p.measureScript().setSpeakerReadings(distances, phases); });
-        showPanel();
+        showPanel(six.data.get());
         QVERIFY(runTest());
 
         for (int i = 0; i < SpeakerTestPanel::BoxCount; ++i) {

@@ -4,9 +4,9 @@
 
 #include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
-#include "app/DevManager.h"
 #include "common/ReactingDeviceUi.h"
 #include "model/ConfigManger.h"
+#include "model/history/EditHistory.h"
 #include "eq/ChannelColor.h"
 #include "eq/EQConfigPanel.h"
 #include "eq/EQDisplayPanel.h"
@@ -86,6 +86,7 @@ private:
     QImage grabSpectrum() const;
 
     std::unique_ptr<ModelRig> m_rig;
+    std::unique_ptr<ConfigManger> m_config;
     std::unique_ptr<ReactingDeviceUi> m_ui;
     std::unique_ptr<RATInfoPage> m_page;
     FrequencyScanPanel* m_panel = nullptr;
@@ -99,6 +100,7 @@ void TestSweepPage::initTestCase()
     m_ui = std::make_unique<ReactingDeviceUi>();
     m_rig = std::make_unique<ModelRig>(Inputs, Outputs, true);
     QVERIFY(m_rig->waitLoaded());
+    m_config = std::make_unique<ConfigManger>();
 }
 
 void TestSweepPage::init()
@@ -106,7 +108,7 @@ void TestSweepPage::init()
     QVERIFY(m_rig->reset());
     m_rig->backend.withProcessor([](VirtualProcessor& p) { p.measureScript().clear(); });
     m_ui->calls.clear();
-    m_page = std::make_unique<RATInfoPage>();
+    m_page = std::make_unique<RATInfoPage>(*m_rig->data, *m_config);
     m_page->resize(1073, 640);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
@@ -223,7 +225,7 @@ void TestSweepPage::barsAndPointsStandAtTheirFrequencies()
     // Two widths: where a bar or a point stands follows its frequency on the axis, whatever the
     // plot's size.
     for (int width : {1000, 640}) {
-        FreqSpectrumBox box;
+        FreqSpectrumBox box(*m_rig->data);
         box.resize(width, 300);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -257,7 +259,7 @@ void TestSweepPage::cursorReadout()
 
     // A display 1000 wide at the design scale: the plot runs from 50 to 990.
     WaveControlBox control;
-    FreqSpectrumBox box;
+    FreqSpectrumBox box(*m_rig->data);
     box.setControlBox(&control);
     box.resize(1000, 300);
     box.show();
@@ -339,11 +341,10 @@ void TestSweepPage::chineseTexts()
 void TestSweepPage::pageBarButtonBuildsThePage()
 {
     m_page.reset();
-    DevManager devices;
-    devices.setDevType(0);
-    ConfigManger config;
-    auto* panel = new MainPanel;
-    MainWindow window(panel);
+    EditHistory history(m_rig->data.get());
+    const PageModel model{*m_rig->data, *m_config, *m_rig->mementos};
+    auto* panel = new MainPanel(model);
+    MainWindow window(model, history, nullptr, panel);
     connect(&window, &MainWindow::currentPageChanged, panel, &MainPanel::doCurrentPageChanged);
     window.resize(1198, 750);
     window.show();

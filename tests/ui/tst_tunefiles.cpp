@@ -21,11 +21,11 @@
 #include "model/TuneFingerprint.h"
 #include "model/history/EditHistory.h"
 #include "report/TuneReport.h"
-#include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
 #include "ui/TitleBar.h"
 #include "ui/TuneActions.h"
 #include "ui/TuneCompareBox.h"
+#include "ui/WindowShell.h"
 #include "vproc/DemoMode.h"
 #include "vproc/DemoSeed.h"
 #include "vproc/VirtualHidBackend.h"
@@ -98,11 +98,11 @@ struct OfflineRig {
         devices.setDevType(type);
         device = std::make_unique<DSPDevice>(devices.inputCount(), devices.outputCount());
         device->setLoadDelay(0);
-        mementos = std::make_unique<MementoManager>(devices.outputCount(), devices.inputCount());
+        mementos = std::make_unique<MementoManager>(devices.outputCount(), devices.inputCount(), device.get());
         data = std::make_unique<DataManager>(device.get());
         data->setModel(processorModel(type));
         history = std::make_unique<EditHistory>(data.get());
-        session = std::make_unique<TuneFileSession>();
+        session = std::make_unique<TuneFileSession>(config);
         session->setQuestions(&questions);
         session->attach(data.get());
         messagepause::setScale(0.01);
@@ -136,6 +136,30 @@ struct OfflineRig {
                                       && imageScene() == demo::backend()->configBytes().mid(0, layout::SceneSize); },
                          WaitMs);
     }
+};
+
+// The window's requests about the tune file answered by the session, as the shell answers them.
+class SessionShell : public WindowShell
+{
+public:
+    explicit SessionShell(TuneFileSession& session)
+        : m_session(session)
+    {
+        connect(&session, &TuneFileSession::stateChanged, this, &WindowShell::tuneFileChanged);
+    }
+    void setLanguage(int) override {}
+    bool confirmQuit() override { return m_session.confirmQuit(); }
+    void setWindowRatio(double, double, double) override {}
+    bool isTuneFileOpen() const override { return m_session.isOpen(); }
+    QString tuneFileName() const override { return m_session.fileName(); }
+    bool isTuneFileModified() const override { return m_session.isModified(); }
+    void openTuneFile() override { m_session.open(); }
+    void saveTuneFile() override { m_session.save(); }
+    void saveTuneFileAs() override { m_session.saveAs(); }
+    void closeTuneFile() override { m_session.close(); }
+
+private:
+    TuneFileSession& m_session;
 };
 
 // A tune that differs from every default and from the demo: the demo's, with its own touches.
@@ -356,7 +380,8 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeTune(dir, QStringLiteral("golf.dspcfg"), 0);
         OfflineRig rig(0);
-        TitleBar bar;
+        SessionShell shell(*rig.session);
+        TitleBar bar(PageModel{*rig.data, rig.config, *rig.mementos}, *rig.history, &shell);
         bar.show();
         auto* mark = bar.findChild<QLabel*>(QStringLiteral("DemoMark"));
         QVERIFY(!mark->isVisible());
@@ -376,14 +401,14 @@ private slots:
             heading = box->heading();
             QTest::mouseClick(box->okButton(), Qt::LeftButton);
         });
-        tuneactions::compareWithFile();
+        tuneactions::compareWithFile(*rig.data);
         QCOMPARE(lines, QStringList{QString::fromUtf8("CH2 delay: 2.75 → 1.40 ms")});
         QCOMPARE(heading, QString::fromUtf8("golf.dspcfg (fingerprint %1) → live tune (fingerprint %2)")
                               .arg(tune::fingerprint(tuneFor(0)), rig.data->fingerprint()));
 
         // The report of the window's tune.
         const QString pdf = dir.filePath(QStringLiteral("golf.pdf"));
-        QVERIFY(tuneactions::writeReportTo(pdf, tuneactions::liveSubject()));
+        QVERIFY(tuneactions::writeReportTo(pdf, tuneactions::liveSubject(*rig.data)));
         QVERIFY(fileBytes(pdf).startsWith("%PDF-"));
 
         QVERIFY(rig.session->save());
@@ -401,29 +426,29 @@ private slots:
         VirtualHidBackend bus(4, 6);   // nothing plugged: the shell starts the demo
         setHidBackend(&bus);
         auto* sys = new SysManager;
-        DevManager::instance()->setDevType(0);
-        QVERIFY(MainPanel::instance());
-        QCOMPARE(DataManager::instance()->outputCount(), 6);
+        sys->devices().setDevType(0);
+        QVERIFY(sys->window());
+        QCOMPARE(sys->data()->outputCount(), 6);
         QVERIFY(demoActive());
         ScriptedQuestions questions;
-        TuneFileSession::instance()->setQuestions(&questions);
+        sys->tuneFiles()->setQuestions(&questions);
 
-        QVERIFY(TuneFileSession::instance()->openPath(path));
-        QVERIFY(waitUntil([] { return MainPanel::instance() && DataManager::instance()
-                                      && DataManager::instance()->outputCount() == 10 && DataManager::instance()->isConnected(); },
+        QVERIFY(sys->tuneFiles()->openPath(path));
+        QVERIFY(waitUntil([sys] { return sys->window() && sys->data() && sys->data()->outputCount() == 10
+                                         && sys->data()->isConnected(); },
                           WaitMs));
-        QVERIFY(waitUntil([] {
+        QVERIFY(waitUntil([sys] {
             UCharBuffer scene;
-            DataManager::instance()->readSceneData(&scene, -1);
+            sys->data()->readSceneData(&scene, -1);
             return scene == tuneFor(3);
         }, WaitMs));
-        QCOMPARE(DataManager::instance()->model().type, 3);
+        QCOMPARE(sys->data()->model().type, 3);
         QVERIFY(demo::offlineActive());
         QVERIFY(!demoActive());
-        auto* mark = MainPanel::instance()->mainWindow()->findChild<QLabel*>(QStringLiteral("DemoMark"));
+        auto* mark = sys->window()->findChild<QLabel*>(QStringLiteral("DemoMark"));
         QCOMPARE(mark->text(), QStringLiteral("OFFLINE: van.dspcfg"));
 
-        TuneFileSession::instance()->setQuestions(nullptr);
+        sys->tuneFiles()->setQuestions(nullptr);
         delete SelectDevPanel::instance();
         delete sys;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

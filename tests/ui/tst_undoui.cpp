@@ -1,6 +1,8 @@
+#include "common/IsolatedAppMain.h"
 #include "common/ModelRig.h"
 #include "eq/EQDisplayPanel.h"
 #include "eq/ResponseMath.h"
+#include "model/ConfigManger.h"
 #include "model/OutputChannel.h"
 #include "model/history/EditHistory.h"
 #include "ui/TitleBar.h"
@@ -34,6 +36,7 @@ private:
     QPointF markerAt(int chn, int band) const;
 
     std::unique_ptr<ModelRig> m_rig;
+    std::unique_ptr<ConfigManger> m_config;
     std::unique_ptr<EditHistory> m_history;
     // The window: the page bar above a number field and the response display.
     std::unique_ptr<QWidget> m_window;
@@ -46,6 +49,8 @@ void TestUndoUi::initTestCase()
 {
     m_rig = std::make_unique<ModelRig>(4, 6, true);
     QVERIFY(m_rig->waitLoaded());
+    m_config = std::make_unique<ConfigManger>();
+    m_config->attach(m_rig->data.get());
     m_history = std::make_unique<EditHistory>(m_rig->data.get());
 }
 
@@ -60,15 +65,15 @@ void TestUndoUi::init()
 
     m_window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(m_window.get());
-    m_bar = new TitleBar(m_window.get());
+    m_bar = new TitleBar(PageModel{*m_rig->data, *m_config, *m_rig->mementos}, *m_history, nullptr, m_window.get());
     m_field = new QDoubleSpinBox(m_window.get());
-    m_display = new EQDisplayPanel(m_window.get());
+    m_display = new EQDisplayPanel(*m_rig->data, *m_config, m_window.get());
     m_display->setMinimumSize(900, 300);
     m_display->setSwitchesState({false, false, true, false, false, false});
     layout->addWidget(m_bar);
     layout->addWidget(m_field);
     layout->addWidget(m_display, 1);
-    new UndoKeys(m_window.get());
+    new UndoKeys(*m_history, m_window.get());
     m_window->resize(1000, 480);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -208,5 +213,5 @@ void TestUndoUi::dragsOnTheDisplayAreStepsEach()
     QVERIFY(m_rig->backend.configBytes() == start);
 }
 
-QTEST_MAIN(TestUndoUi)
+TUVO_ISOLATED_TEST_MAIN(TestUndoUi)
 #include "tst_undoui.moc"

@@ -200,7 +200,8 @@ void TestKeyControler::textTypedIntoTheFolderDialogArrivesWhole()
         typed = name->text();
         QTest::keyClick(name, Qt::Key_Return);
     });
-    const QString chosen = DialogSceneUi::instance()->askDirectory(QStringLiteral("Folder"));
+    DialogSceneUi dialogs;
+    const QString chosen = dialogs.askDirectory(QStringLiteral("Folder"));
     QCOMPARE(typed, wanted);
     QCOMPARE(QDir::cleanPath(chosen), wanted);
 }

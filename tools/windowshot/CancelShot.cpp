@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-void startCancelShot(const QString& moment, const QString& path)
+void startCancelShot(ConfigManger& config, const QString& moment, const QString& path)
 {
     // Watches for the default scene's notice with its Cancel (the load waits behind it), then
     // pictures it, or presses Cancel and pictures what the notice says then.
@@ -37,9 +37,8 @@ void startCancelShot(const QString& moment, const QString& path)
             QTimer::singleShot(1500, qApp, [ok] { QApplication::exit(ok ? 0 : 1); });
         });
     });
-    QTimer::singleShot(500, qApp, [poll] {
+    QTimer::singleShot(500, qApp, [poll, &config] {
         poll->start(25);
-        if (ConfigManger* config = ConfigManger::instance())
-            config->loadDefaultScene();
+        config.loadDefaultScene();
     });
 }

@@ -2,6 +2,8 @@
 
 #include "UpgradeShot.h"
 
+#include "app/SysManager.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/SpeakerRoles.h"
 #include "ui/ChnTypeCfgMenu.h"
@@ -45,15 +47,16 @@ QAction* roleAction(ChnTypeCfgMenu& menu, int role)
 
 } // namespace
 
-int dialogShot(MainWindow* window, const QString& which, const QString& path)
+int dialogShot(SysManager& sys, const QString& which, const QString& path)
 {
     static int result = 1;
-    QTimer::singleShot(1200, window, [window, which, path] {
-        DataManager* dm = DataManager::instance();
+    MainWindow* window = sys.window();
+    QTimer::singleShot(1200, window, [&sys, window, which, path] {
+        DataManager* dm = sys.data();
         OutputChannel* ch1 = dm->outputChannel(0);
         OutputChannel* ch3 = dm->outputChannel(2);
         if (which == QLatin1String("menu")) {
-            OutputConfigBox* box = MainPanel::instance()->outputPanel()->box(2);
+            OutputConfigBox* box = window->content()->outputPanel()->box(2);
             const QPoint at = box->rect().center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
             QApplication::sendEvent(box, &event);
@@ -65,7 +68,7 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setTweeterFloor(0);
             dm->applySpeakerType(0, 3, 0);
             dm->applySpeakerType(1, 4, 0);
-            ChnTypeCfgMenu menu(which == QLatin1String("copy") ? ch3 : ch1);
+            ChnTypeCfgMenu menu(*dm, which == QLatin1String("copy") ? ch3 : ch1);
             menu.addCopyActions();
             pictureWhenShown(path, &result);
             (which == QLatin1String("copy") ? menu.copyAction() : menu.mirrorAction())->trigger();
@@ -76,7 +79,7 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setSelectedChannel(ch3);
             dm->setBandOrder(31, 3);
             dm->setBandFrequency(31, 85);
-            ChnTypeCfgMenu menu(ch3);
+            ChnTypeCfgMenu menu(*dm, ch3);
             pictureWhenShown(path, &result);
             if (QAction* tweeter = roleAction(menu, 3))
                 tweeter->trigger();
@@ -93,10 +96,10 @@ int dialogShot(MainWindow* window, const QString& which, const QString& path)
             dm->setSelectedChannel(ch1);
             dm->setEqChannels({ch1, ch3});
             pictureWhenShown(path, &result);
-            formatactions::importFiltersFrom(which.mid(8));
+            formatactions::importFiltersFrom(*dm, which.mid(8));
         } else if (which == QLatin1String("protection")) {
             pictureWhenShown(path, &result);
-            SpeakerProtectionBox::edit();
+            SpeakerProtectionBox::edit(*sys.config());
         } else {
             QTextStream(stderr) << "unknown dialog " << which << '\n';
             result = 2;

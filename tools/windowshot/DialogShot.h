@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class MainWindow;
+class SysManager;
 
 // Pictures one of the tuning dialogs over the main window, opened the way the user opens it:
 // "menu" the strip's right-click menu on CH3, "copy" its "Copy settings to…" question,
@@ -10,4 +10,4 @@ class MainWindow;
 // role change throws away CH3's tuned crossover, "tweeter" the question before CH1's tweeter
 // loses its high-pass, "protection" the File menu's "Speaker Protection…". Returns the exit
 // code.
-int dialogShot(MainWindow* window, const QString& which, const QString& path);
+int dialogShot(SysManager& sys, const QString& which, const QString& path);

@@ -6,9 +6,9 @@
 
 #include <QPainter>
 
-QImage mapPicture(MainPanel* panel)
+QImage mapPicture(MainPanel* panel, DataManager& dm)
 {
-    auto* map = new SpeakerLocator();
+    auto* map = new SpeakerLocator(dm);
     map->setAttribute(Qt::WA_DontShowOnScreen);
     map->show();
     map->updateSpeakerState();

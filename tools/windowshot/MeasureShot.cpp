@@ -2,6 +2,8 @@
 
 #include "UpgradeShot.h"
 
+#include "app/SysManager.h"
+#include "model/ConfigManger.h"
 #include "model/DataManager.h"
 #include "model/OutputChannel.h"
 #include "ui/FormatActions.h"
@@ -30,9 +32,9 @@
 
 namespace {
 
-FrequencyScanPanel* scanPanel()
+FrequencyScanPanel* scanPanel(const SysManager& sys)
 {
-    RATInfoPage* page = MainPanel::instance() ? MainPanel::instance()->measurePage() : nullptr;
+    RATInfoPage* page = sys.window() ? sys.window()->content()->measurePage() : nullptr;
     return page ? page->scanPanel() : nullptr;
 }
 
@@ -55,8 +57,9 @@ void pointAtBar(FreqSpectrumBox* box, int bar)
 
 } // namespace
 
-void startMeasureShot(MainWindow* window, const QString& moment, int box, const QString& path, const QString& measurement)
+void startMeasureShot(SysManager& sys, const QString& moment, int box, const QString& path, const QString& measurement)
 {
+    MainWindow* window = sys.window();
     QTimer::singleShot(700, window, [window] {
         const auto* pages = window->titleBar()->pageBar()->findChild<QButtonGroup*>();
         if (QAbstractButton* rta = pages ? pages->button(pages::Rta) : nullptr)
@@ -64,23 +67,23 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
     });
     if (moment == QLatin1String("live")) {
         // Long enough for several readings of the simulated room.
-        QTimer::singleShot(2500, window, [path] {
-            if (FrequencyScanPanel* panel = scanPanel())
+        QTimer::singleShot(2500, window, [&sys, path] {
+            if (FrequencyScanPanel* panel = scanPanel(sys))
                 pointAtBar(panel->spectrumBox(), 30);
             QTimer::singleShot(200, [path] { pictureAndEnd(path); });
         });
         return;
     }
     if (moment == QLatin1String("imported")) {
-        QTimer::singleShot(1500, window, [box, path, measurement] {
-            DataManager* dm = DataManager::instance();
+        QTimer::singleShot(1500, window, [&sys, box, path, measurement] {
+            DataManager* dm = sys.data();
             OutputChannel* channel = dm ? dm->outputChannel(box - 1) : nullptr;
             if (!channel) {
                 QTextStream(stderr) << "no channel " << box << '\n';
                 std::exit(2);
             }
             dm->setSelectedChannel(channel);
-            if (!formatactions::importMeasurementFrom(measurement)) {
+            if (!formatactions::importMeasurementFrom(*dm, measurement)) {
                 QTextStream(stderr) << "the measurement was not taken\n";
                 std::exit(2);
             }
@@ -92,14 +95,14 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
         // Sweeps the box's channel, opens its EQ panel and fits ("eq"), then applies and
         // measures again ("eq-again"); "eq-home" shows the fit on the home page's display
         // with MEAS on.
-        QTimer::singleShot(1500, window, [window, moment, box, path] {
-            DataManager* dm = DataManager::instance();
+        QTimer::singleShot(1500, window, [&sys, window, moment, box, path] {
+            DataManager* dm = sys.data();
             const int chn = box - 1;
             if (!dm || !dm->outputChannel(chn) || !dm->startFreqSweep(chn)) {
                 QTextStream(stderr) << "no sweep of channel " << box << '\n';
                 std::exit(2);
             }
-            auto* content = new EqFitBox(chn, {chn});
+            auto* content = new EqFitBox(*dm, *sys.config(), chn, {chn});
             auto* dialog = new Dialog(content, content->title(), window);
             dialog->show();
             content->fit();
@@ -132,8 +135,8 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
     }
     // The sweep runs inside the click; this timer keeps looking while it does.
     auto* watch = new QTimer(window);
-    QObject::connect(watch, &QTimer::timeout, window, [whole, path] {
-        FrequencyScanPanel* panel = scanPanel();
+    QObject::connect(watch, &QTimer::timeout, window, [&sys, whole, path] {
+        FrequencyScanPanel* panel = scanPanel(sys);
         if (!panel)
             return;
         const int shown = panel->spectrumBox()->shownCurve().shown;
@@ -143,8 +146,8 @@ void startMeasureShot(MainWindow* window, const QString& moment, int box, const 
             pictureAndEnd(path);
     });
     watch->start(50);
-    QTimer::singleShot(1500, window, [box] {
-        FrequencyScanPanel* panel = scanPanel();
+    QTimer::singleShot(1500, window, [&sys, box] {
+        FrequencyScanPanel* panel = scanPanel(sys);
         if (!panel || box < 1 || box > panel->scanBoxes().size()) {
             QTextStream(stderr) << "no scan box " << box << '\n';
             std::exit(2);

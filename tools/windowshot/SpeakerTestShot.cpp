@@ -2,6 +2,7 @@
 
 #include "UpgradeShot.h"
 
+#include "app/SysManager.h"
 #include "model/DataManager.h"
 #include "ui/MainPanel.h"
 #include "ui/MainWindow.h"
@@ -65,16 +66,17 @@ bool saveWithQuestion(SpeakerTestPanel* panel, Dialog* dialog, const QString& pa
     return save(both, path);
 }
 
-SpeakerTestPanel* panelOnPage()
+SpeakerTestPanel* panelOnPage(const SysManager& sys)
 {
-    RATInfoPage* page = MainPanel::instance() ? MainPanel::instance()->measurePage() : nullptr;
+    RATInfoPage* page = sys.window() ? sys.window()->content()->measurePage() : nullptr;
     return page ? page->findChild<SpeakerTestPanel*>() : nullptr;
 }
 
 } // namespace
 
-int speakerTestShot(MainWindow* window, const QString& step, const QString& distances, const QString& path)
+int speakerTestShot(SysManager& sys, const QString& step, const QString& distances, const QString& path)
 {
+    MainWindow* window = sys.window();
     const bool onPage = step.startsWith(QLatin1String("page"));
     const bool question = step.endsWith(QLatin1String("apply"));
     if (!question && step != QLatin1String("panel") && step != QLatin1String("page")) {
@@ -90,13 +92,13 @@ int speakerTestShot(MainWindow* window, const QString& step, const QString& dist
                 rta->click();
         });
     } else {
-        alone = new SpeakerTestPanel;
+        alone = new SpeakerTestPanel(*sys.data());
         alone->setAttribute(Qt::WA_DeleteOnClose);
         alone->resize(UiScale::w(1065), UiScale::h(218));
         alone->resizeContents();
         alone->show();
     }
-    auto panel = [onPage, alone] { return onPage ? panelOnPage() : alone; };
+    auto panel = [&sys, onPage, alone] { return onPage ? panelOnPage(sys) : alone; };
     // Start as the user presses it; the test runs inside the click.
     QTimer::singleShot(1200, window, [panel] {
         if (SpeakerTestPanel* p = panel())

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class MainWindow;
+class SysManager;
 
 // Pictures the speaker test after a test against the virtual processor: "panel" the panel on
 // its own as the test left it, "apply" with the Apply delays question below it; "page" the
@@ -10,4 +10,4 @@ class MainWindow;
 // the question over it. Speaker distances may be scripted ("3.1,2.4,...", metres per channel,
 // 0 for no speaker); without them the virtual room answers by the channels' speaker roles.
 // Returns the exit code.
-int speakerTestShot(MainWindow* window, const QString& step, const QString& distances, const QString& path);
+int speakerTestShot(SysManager& sys, const QString& step, const QString& distances, const QString& path);

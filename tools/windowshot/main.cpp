@@ -154,15 +154,15 @@ int main(int argc, char* argv[])
     if (loader)
         qputenv("TUVO_DEMO_LOADER", "1");
 
-    new SysManager(&app);
+    auto* sys = new SysManager(&app);
     if (SelectDevPanel* panel = SelectDevPanel::instance()) {
         panel->hide();
         panel->deleteLater();
     }
-    DevManager::instance()->setDevType(parser.value(QStringLiteral("type")).toInt());
-    SysManager::instance()->setLanguage(parser.value(QStringLiteral("lang")).toInt());
+    sys->devices().setDevType(parser.value(QStringLiteral("type")).toInt());
+    sys->setLanguage(parser.value(QStringLiteral("lang")).toInt());
 
-    MainWindow* window = MainPanel::instance() ? MainPanel::instance()->mainWindow() : nullptr;
+    MainWindow* window = sys->window();
     if (!window)
         return 1;
     if (parser.isSet(QStringLiteral("max"))) {
@@ -182,10 +182,10 @@ int main(int argc, char* argv[])
     if (parser.isSet(QStringLiteral("tune-file"))) {
         // The demo goes and the tune file's virtual processor takes its place: wait for its load.
         QSignalSpy offline(DSPDevice::instance(), &DSPDevice::dspParaLoaded);
-        if (!TuneFileSession::instance()->openPath(parser.value(QStringLiteral("tune-file"))) || !offline.wait(20000))
+        if (!sys->tuneFiles()->openPath(parser.value(QStringLiteral("tune-file"))) || !offline.wait(20000))
             return 1;
         if (parser.isSet(QStringLiteral("edit")))
-            DataManager::instance()->setOutputDelay(0, 1.25);
+            sys->data()->setOutputDelay(0, 1.25);
     }
     if (parser.isSet(QStringLiteral("unlock"))) {
         QTimer::singleShot(500, &app, [window] {
@@ -195,9 +195,9 @@ int main(int argc, char* argv[])
         });
     }
     if (parser.isSet(QStringLiteral("dialog")))
-        return dialogShot(window, parser.value(QStringLiteral("dialog")), parser.value(QStringLiteral("shot")));
+        return dialogShot(*sys, parser.value(QStringLiteral("dialog")), parser.value(QStringLiteral("shot")));
     if (parser.isSet(QStringLiteral("speaker-test"))) {
-        return speakerTestShot(window, parser.value(QStringLiteral("speaker-test")),
+        return speakerTestShot(*sys, parser.value(QStringLiteral("speaker-test")),
                                parser.value(QStringLiteral("distances")), parser.value(QStringLiteral("shot")));
     }
     if (parser.isSet(QStringLiteral("upgrade"))) {
@@ -209,26 +209,27 @@ int main(int argc, char* argv[])
         upgradeUi = std::make_unique<UpgradeShotUi>(parser.value(QStringLiteral("upgrade")), image.fileName(),
                                                     parser.value(QStringLiteral("shot")));
         setDeviceUi(upgradeUi.get());
-        QTimer::singleShot(1500, &app, [] { DataManager::instance()->firmwareUpgrade(); });
+        QTimer::singleShot(1500, &app, [sys] { sys->data()->firmwareUpgrade(); });
         return app.exec();
     }
-    if (parser.isSet(QStringLiteral("calibration")) && !formatactions::setCalibrationFrom(parser.value(QStringLiteral("calibration")))) {
+    if (parser.isSet(QStringLiteral("calibration"))
+        && !formatactions::setCalibrationFrom(*sys->data(), *sys->config(), parser.value(QStringLiteral("calibration")))) {
         QTextStream(stderr) << "the calibration cannot be read\n";
         return 2;
     }
     if (parser.isSet(QStringLiteral("cancel"))) {
-        startCancelShot(parser.value(QStringLiteral("cancel")), parser.value(QStringLiteral("shot")));
+        startCancelShot(*sys->config(), parser.value(QStringLiteral("cancel")), parser.value(QStringLiteral("shot")));
         return app.exec();
     }
     if (parser.isSet(QStringLiteral("rta"))) {
-        startMeasureShot(window, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
+        startMeasureShot(*sys, parser.value(QStringLiteral("rta")), parser.value(QStringLiteral("box")).toInt(),
                          parser.value(QStringLiteral("shot")), parser.value(QStringLiteral("measurement")));
         return app.exec();
     }
     // After the lock is lifted: what the user would click.
     QTimer::singleShot(700, &app, [&] {
-        MainPanel* panel = MainPanel::instance();
-        DataManager* dm = DataManager::instance();
+        MainPanel* panel = sys->window()->content();
+        DataManager* dm = sys->data();
         if (QPushButton* b = panel->sourceSelector()->button(parser.value(QStringLiteral("source")).toInt()))
             b->click();
         const QStringList roles = parser.value(QStringLiteral("roles")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -236,9 +237,9 @@ int main(int argc, char* argv[])
             dm->applySpeakerType(c, roles.at(c).toInt(), 0);
         if (OutputChannel* selected = dm->outputChannel(parser.value(QStringLiteral("select")).toInt() - 1))
             dm->setSelectedChannel(selected);
-        if (parser.isSet(QStringLiteral("curve")) && ConfigManger::instance()) {
+        if (parser.isSet(QStringLiteral("curve"))) {
             const bool classic = parser.value(QStringLiteral("curve")) == QLatin1String("classic");
-            ConfigManger::instance()->setCurveSetting(classic ? ConfigManger::ClassicCurve : ConfigManger::ExactCurve);
+            sys->config()->setCurveSetting(classic ? ConfigManger::ClassicCurve : ConfigManger::ExactCurve);
         }
         if (parser.isSet(QStringLiteral("pair"))) {
             const int hz = parser.value(QStringLiteral("pair")).toInt();
@@ -281,7 +282,7 @@ int main(int argc, char* argv[])
         const QString path = parser.value(QStringLiteral("shot"));
         bool ok = false;
         if (parser.isSet(QStringLiteral("map"))) {
-            ok = mapPicture(MainPanel::instance()).save(path);
+            ok = mapPicture(sys->window()->content(), *sys->data()).save(path);
             QTextStream(ok ? stdout : stderr) << (ok ? "wrote " : "cannot write ") << path << '\n';
         } else {
             ok = savePicture(path);

@@ -33,12 +33,13 @@ constexpr qint64 MaxTargetBytes = 1024 * 1024;
 
 } // namespace
 
-EqFitBox::EqFitBox(int chn, const QVector<int>& linked, QWidget* parent)
+EqFitBox::EqFitBox(DataManager& data, ConfigManger& config, int chn, const QVector<int>& linked, QWidget* parent)
     : DialogContent(parent)
+    , m_dm(data)
     , m_chn(chn)
     , m_linkedChannels(linked)
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = &m_dm;
     const autoeq::Settings defaults = dm ? dm->fitSettings(chn) : autoeq::Settings();
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -126,7 +127,7 @@ EqFitBox::EqFitBox(int chn, const QVector<int>& linked, QWidget* parent)
     m_againBtn = button("MeasureAgain");
     m_closeBtn = button("Close");
 
-    m_display = new EQDisplayPanel(this);
+    m_display = new EQDisplayPanel(data, config, this);
     QVector<bool> shown(dm ? dm->outputCount() : 0, false);
     if (chn >= 0 && chn < shown.size())
         shown[chn] = true;
@@ -192,8 +193,7 @@ EqFitBox::EqFitBox(int chn, const QVector<int>& linked, QWidget* parent)
 
     connect(m_addPosition, &QPushButton::clicked, this, &EqFitBox::addPosition);
     connect(m_clear, &QPushButton::clicked, this, [this] {
-        if (DataManager* d = DataManager::instance())
-            d->clearMeasurement(m_chn);
+        m_dm.clearMeasurement(m_chn);
     });
     connect(m_fitBtn, &QPushButton::clicked, this, &EqFitBox::fit);
     connect(m_applyBtn, &QPushButton::clicked, this, &EqFitBox::apply);
@@ -219,13 +219,12 @@ EqFitBox::EqFitBox(int chn, const QVector<int>& linked, QWidget* parent)
 
 EqFitBox::~EqFitBox()
 {
-    if (DataManager* dm = DataManager::instance())
-        dm->clearFitPreview();
+    m_dm.clearFitPreview();
 }
 
-void EqFitBox::open(int chn, const QVector<int>& linked)
+void EqFitBox::open(DataManager& dm, ConfigManger& config, int chn, const QVector<int>& linked)
 {
-    auto* content = new EqFitBox(chn, linked);
+    auto* content = new EqFitBox(dm, config, chn, linked);
     Dialog dialog(content, content->title());
     dialog.run();
 }
@@ -257,7 +256,7 @@ eqtarget::Target EqFitBox::target() const
 
 autoeq::Settings EqFitBox::settings() const
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = &m_dm;
     autoeq::Settings s = dm ? dm->fitSettings(m_chn) : autoeq::Settings();
     s.fromHz = std::min(m_from->value(), m_to->value());
     s.toHz = std::max(m_from->value(), m_to->value());
@@ -287,7 +286,7 @@ bool EqFitBox::chooseTargetFile(const QString& path)
 
 void EqFitBox::addPosition()
 {
-    DataManager* dm = DataManager::instance();
+    DataManager* dm = &m_dm;
     if (!dm)
         return;
     const QPointer<EqFitBox> self(this);
@@ -301,22 +300,21 @@ void EqFitBox::addPosition()
 
 void EqFitBox::fit()
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = &m_dm;
     if (!dm || dm->measurement(m_chn).isEmpty())
         return;
     m_fit = autoeq::fit(dm->measurement(m_chn).points(), dm->channelElements(m_chn), target(), settings());
     m_fitted = true;
     m_applied = false;
     m_measured.clear();
-    if (DataManager* d = DataManager::instance())
-        d->setFitPreview(m_chn, m_fit);
+    m_dm.setFitPreview(m_chn, m_fit);
     m_result->setText(fitText());
     syncControls();
 }
 
 void EqFitBox::apply()
 {
-    DataManager* dm = DataManager::instance();
+    DataManager* dm = &m_dm;
     if (!dm || !m_fitted)
         return;
     const QVector<int> channels = m_linked->isChecked() && m_linkedChannels.size() > 1 ? m_linkedChannels : QVector<int>{m_chn};
@@ -329,7 +327,7 @@ void EqFitBox::apply()
 
 void EqFitBox::measureAgain()
 {
-    DataManager* dm = DataManager::instance();
+    DataManager* dm = &m_dm;
     if (!dm)
         return;
     const QPointer<EqFitBox> self(this);
@@ -372,7 +370,7 @@ QString EqFitBox::verdictText(const autoeq::Residual& r) const
 
 void EqFitBox::showMeasurement()
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = &m_dm;
     const ChannelMeasurement m = dm ? dm->measurement(m_chn) : ChannelMeasurement();
     if (m.isEmpty())
         m_measurement->setText(tr("No measurement yet: Add position sweeps the channel."));
@@ -387,7 +385,7 @@ void EqFitBox::showMeasurement()
 
 void EqFitBox::syncControls()
 {
-    const DataManager* dm = DataManager::instance();
+    const DataManager* dm = &m_dm;
     const ChannelMeasurement m = dm ? dm->measurement(m_chn) : ChannelMeasurement();
     const bool car = m_target->currentIndex() == CarTarget;
     for (QWidget* w : {static_cast<QWidget*>(m_bassLabel), static_cast<QWidget*>(m_bass),

@@ -5,6 +5,8 @@
 
 #include <QVector>
 
+class ConfigManger;
+class DataManager;
 class EQDisplayPanel;
 class QCheckBox;
 class QComboBox;
@@ -23,11 +25,12 @@ class EqFitBox : public DialogContent
     Q_OBJECT
 
 public:
-    EqFitBox(int chn, const QVector<int>& linked, QWidget* parent = nullptr);
+    // The settings go to its response display.
+    EqFitBox(DataManager& data, ConfigManger& config, int chn, const QVector<int>& linked, QWidget* parent = nullptr);
     ~EqFitBox() override;
 
     // Opens the panel for the channel in an application-modal dialog and waits until closed.
-    static void open(int chn, const QVector<int>& linked);
+    static void open(DataManager& dm, ConfigManger& config, int chn, const QVector<int>& linked);
 
     QSize dialogSize() const override;
     QString title() const;
@@ -69,6 +72,7 @@ private:
     QString fitText() const;
     QString verdictText(const autoeq::Residual& r) const;
 
+    DataManager& m_dm;
     int m_chn;
     QVector<int> m_linkedChannels;
     autoeq::Result m_fit;

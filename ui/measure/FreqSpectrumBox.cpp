@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-FreqSpectrumBox::FreqSpectrumBox(QWidget* parent)
+FreqSpectrumBox::FreqSpectrumBox(DataManager& dm, QWidget* parent)
     : SpectrumWidget(parent)
+    , m_dm(dm)
 {
     setMouseTracking(true);
     m_caption = new QLabel(this);
@@ -26,11 +27,9 @@ FreqSpectrumBox::FreqSpectrumBox(QWidget* parent)
     // Dark like the axis labels: the plot is light grey.
     m_caption->setStyleSheet(QStringLiteral("color: #202020; background: transparent;"));
     m_caption->hide();
-    if (DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::micSpectrumChanged, this, &FreqSpectrumBox::doMicSpectrumChanged);
-        connect(dm, &DataManager::freqSweepChanged, this, &FreqSpectrumBox::doFreqSweepChanged);
-        connect(dm, &DataManager::calibrationChanged, this, &FreqSpectrumBox::updateCaption);
-    }
+    connect(&dm, &DataManager::micSpectrumChanged, this, &FreqSpectrumBox::doMicSpectrumChanged);
+    connect(&dm, &DataManager::freqSweepChanged, this, &FreqSpectrumBox::doFreqSweepChanged);
+    connect(&dm, &DataManager::calibrationChanged, this, &FreqSpectrumBox::updateCaption);
     updateCaption();
 }
 
@@ -64,8 +63,7 @@ void FreqSpectrumBox::clearSweep()
 
 void FreqSpectrumBox::doMicSpectrumChanged()
 {
-    if (const DataManager* dm = DataManager::instance())
-        takeReading(dm->micSpectrum());
+    takeReading(m_dm.micSpectrum());
 }
 
 void FreqSpectrumBox::takeReading(QVector<double> reading)
@@ -262,13 +260,12 @@ void FreqSpectrumBox::changeEvent(QEvent* event)
 
 void FreqSpectrumBox::updateCaption()
 {
-    const DataManager* dm = DataManager::instance();
     QStringList lines;
-    if (dm && !dm->calibrationName().isEmpty())
-        lines << tr("Microphone calibration: %1").arg(dm->calibrationName());
+    if (!m_dm.calibrationName().isEmpty())
+        lines << tr("Microphone calibration: %1").arg(m_dm.calibrationName());
     const bool sweepView = m_controlBox && m_controlBox->mode() == WaveControlBox::SweepView;
-    if (dm && sweepView && m_sweepChannel && !dm->sweepSource(m_sweepChannel->index()).isEmpty())
-        lines << tr("CH%1 imported from %2").arg(m_sweepChannel->index() + 1).arg(dm->sweepSource(m_sweepChannel->index()));
+    if (sweepView && m_sweepChannel && !m_dm.sweepSource(m_sweepChannel->index()).isEmpty())
+        lines << tr("CH%1 imported from %2").arg(m_sweepChannel->index() + 1).arg(m_dm.sweepSource(m_sweepChannel->index()));
     m_caption->setText(lines.join(QLatin1Char('\n')));
     m_caption->setVisible(!lines.isEmpty());
     m_caption->setFont(UiScale::font(9, true));

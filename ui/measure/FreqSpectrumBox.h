@@ -23,7 +23,7 @@ class FreqSpectrumBox : public SpectrumWidget
 public:
     static constexpr int BarCount = 64;
 
-    explicit FreqSpectrumBox(QWidget* parent = nullptr);
+    explicit FreqSpectrumBox(DataManager& dm, QWidget* parent = nullptr);
 
     // Takes the control box (deleting one given before; it is not a child of this box).
     void setControlBox(WaveControlBox* box);
@@ -67,6 +67,7 @@ private:
     void updateReadout();
     void updateCaption();
 
+    DataManager& m_dm;
     QVector<QRect> m_bars = QVector<QRect>(BarCount);
     QVector<int> m_sweepX = QVector<int>(SweepCurve::PointCount);
     QList<QVector<double>> m_history;

@@ -15,18 +15,18 @@
 
 #include <algorithm>
 
-FrequencyScanPanel::FrequencyScanPanel(QWidget* parent)
+FrequencyScanPanel::FrequencyScanPanel(DataManager& dm, ConfigManger& config, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
+    , m_config(config)
 {
     buildForm();
-    if (const DataManager* dm = DataManager::instance()) {
-        connect(dm, &DataManager::sweepImported, this, &FrequencyScanPanel::showImported);
-        const QList<OutputChannel*>& channels = dm->outputChannels();
-        for (int i = 0; i < channels.size() && i < m_scanBoxes.size(); ++i) {
-            m_scanBoxes[i]->setChannel(channels.at(i));
-            connect(m_scanBoxes[i], &FrequencyScanBox::startClicked, this, &FrequencyScanPanel::startScan);
-            connect(m_scanBoxes[i], &FrequencyScanBox::eqClicked, this, &FrequencyScanPanel::openEqFit);
-        }
+    connect(&dm, &DataManager::sweepImported, this, &FrequencyScanPanel::showImported);
+    const QList<OutputChannel*>& channels = dm.outputChannels();
+    for (int i = 0; i < channels.size() && i < m_scanBoxes.size(); ++i) {
+        m_scanBoxes[i]->setChannel(channels.at(i));
+        connect(m_scanBoxes[i], &FrequencyScanBox::startClicked, this, &FrequencyScanPanel::startScan);
+        connect(m_scanBoxes[i], &FrequencyScanBox::eqClicked, this, &FrequencyScanPanel::openEqFit);
     }
     m_pSpectrumBox->setControlBox(m_pWaveCtrlBox);
     resizeContents();
@@ -58,7 +58,7 @@ void FrequencyScanPanel::buildForm()
     m_pWaveCtrlBox = new WaveControlBox(this);
     framed(m_pWaveCtrlBox, QStringLiteral("m_pWaveCtrlBox"));
     top_grid->addWidget(m_pWaveCtrlBox, 0, 1, BoxCount, 1);
-    m_pSpectrumBox = new FreqSpectrumBox(this);
+    m_pSpectrumBox = new FreqSpectrumBox(m_dm, this);
     framed(m_pSpectrumBox, QStringLiteral("m_pSpectrumBox"));
     top_grid->addWidget(m_pSpectrumBox, 0, 2, BoxCount, 1);
     top_grid->setColumnStretch(2, 1);
@@ -90,14 +90,11 @@ void FrequencyScanPanel::startScan()
     m_pSpectrumBox->setSweepChannel(channel);
     // The same channel again: its last curve would stay up until the new points arrive.
     m_pSpectrumBox->clearSweep();
-    DataManager* dm = DataManager::instance();
-    if (!dm)
-        return;
     // The sweep runs inside this call, with the event loop turning: the page may go away
     // meanwhile.
     const QPointer<FrequencyScanPanel> self(this);
     m_scanning = true;
-    dm->startFreqSweep(channel->index());
+    m_dm.startFreqSweep(channel->index());
     if (self)
         m_scanning = false;
 }
@@ -106,25 +103,23 @@ void FrequencyScanPanel::openEqFit()
 {
     auto* box = qobject_cast<FrequencyScanBox*>(sender());
     const OutputChannel* channel = box ? box->channel() : nullptr;
-    const DataManager* dm = DataManager::instance();
-    if (!channel || !dm || m_scanning)
+    if (!channel || m_scanning)
         return;
     // The channels linked with this one for editing may take the same bands.
     QVector<int> linked;
-    for (const OutputChannel* c : dm->eqChannels()) {
+    for (const OutputChannel* c : m_dm.eqChannels()) {
         if (c)
             linked << c->index();
     }
     std::sort(linked.begin(), linked.end());
     if (!linked.contains(channel->index()))
         linked = {channel->index()};
-    EqFitBox::open(channel->index(), linked);
+    EqFitBox::open(m_dm, m_config, channel->index(), linked);
 }
 
 void FrequencyScanPanel::showImported(int chn)
 {
-    DataManager* dm = DataManager::instance();
-    OutputChannel* channel = dm ? dm->outputChannel(chn) : nullptr;
+    OutputChannel* channel = m_dm.outputChannel(chn);
     // A sweep running keeps the view on its channel.
     if (!channel || m_scanning)
         return;

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QList>
 
+class ConfigManger;
+class DataManager;
 class FreqSpectrumBox;
 class FrequencyScanBox;
 class QGridLayout;
@@ -18,7 +20,8 @@ class FrequencyScanPanel : public QFrame
 public:
     static constexpr int BoxCount = 12;
 
-    explicit FrequencyScanPanel(QWidget* parent = nullptr);
+    // The settings go to the equalisation panel's response display.
+    FrequencyScanPanel(DataManager& dm, ConfigManger& config, QWidget* parent = nullptr);
 
     const QList<FrequencyScanBox*>& scanBoxes() const { return m_scanBoxes; }
     WaveControlBox* controlBox() const { return m_pWaveCtrlBox; }
@@ -41,6 +44,8 @@ private:
     void buildForm();
     void retranslateUi();
 
+    DataManager& m_dm;
+    ConfigManger& m_config;
     QGridLayout* top_grid = nullptr;
     QList<FrequencyScanBox*> m_scanBoxes;
     WaveControlBox* m_pWaveCtrlBox = nullptr;

@@ -8,14 +8,14 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-RATInfoPage::RATInfoPage(QWidget* parent)
+RATInfoPage::RATInfoPage(DataManager& dm, ConfigManger& config, QWidget* parent)
     : QFrame(parent)
 {
-    buildForm();
+    buildForm(dm, config);
     resizeContents();
 }
 
-void RATInfoPage::buildForm()
+void RATInfoPage::buildForm(DataManager& dm, ConfigManger& config)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("RATInfoPage_Style20"));
@@ -32,9 +32,9 @@ void RATInfoPage::buildForm()
         f->setFrameShape(QFrame::StyledPanel);
         f->setFrameShadow(QFrame::Raised);
     };
-    m_pSpkTestPanel = new SpeakerTestPanel(this);
+    m_pSpkTestPanel = new SpeakerTestPanel(dm, this);
     framed(m_pSpkTestPanel, "m_pSpkTestPanel");
-    m_pFreqScanPanel = new FrequencyScanPanel(this);
+    m_pFreqScanPanel = new FrequencyScanPanel(dm, config, this);
     framed(m_pFreqScanPanel, "m_pFreqScanPanel");
     verticalLayout->addWidget(m_pSpkTestPanel, 7);
     verticalLayout->addWidget(m_pFreqScanPanel, 10);

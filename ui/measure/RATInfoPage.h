@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QPointer>
 
+class ConfigManger;
+class DataManager;
 class EQConfigPanel;
 class FrequencyScanPanel;
 class QVBoxLayout;
@@ -16,7 +18,7 @@ class RATInfoPage : public QFrame
     Q_OBJECT
 
 public:
-    explicit RATInfoPage(QWidget* parent = nullptr);
+    RATInfoPage(DataManager& dm, ConfigManger& config, QWidget* parent = nullptr);
 
     SpeakerTestPanel* speakerTestPanel() const { return m_pSpkTestPanel; }
     // The band editor while the page holds it, else null.
@@ -32,7 +34,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildForm();
+    void buildForm(DataManager& dm, ConfigManger& config);
     void retranslateUi();
 
     QVBoxLayout* verticalLayout = nullptr;

@@ -26,19 +26,18 @@ const QColor kBarColour(147, 21, 246);
 
 } // namespace
 
-SpeakerTestBox::SpeakerTestBox(QWidget* parent)
+SpeakerTestBox::SpeakerTestBox(DataManager& dm, QWidget* parent)
     : QFrame(parent)
+    , m_dm(dm)
 {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
 
-    if (const DataManager* dm = DataManager::instance()) {
-        for (OutputChannel* channel : dm->outputChannels()) {
-            auto* marker = new QPushButton(QString::number(channel->index() + 1), this);
-            marker->setObjectName(QStringLiteral("Speaker"));
-            marker->setFocusPolicy(Qt::NoFocus);
-            m_markers << marker;
-        }
+    for (OutputChannel* channel : dm.outputChannels()) {
+        auto* marker = new QPushButton(QString::number(channel->index() + 1), this);
+        marker->setObjectName(QStringLiteral("Speaker"));
+        marker->setFocusPolicy(Qt::NoFocus);
+        m_markers << marker;
     }
 
     m_pad = new QFrame(this);
@@ -90,14 +89,13 @@ void SpeakerTestBox::doSliderValueChanged(qreal v)
 
 void SpeakerTestBox::startTest()
 {
-    DataManager* dm = DataManager::instance();
     // The test waits in a nested event loop: a second press meanwhile must not start another.
-    if (!dm || m_testing)
+    if (m_testing)
         return;
     m_testing = true;
     syncButtons();
     const QPointer<SpeakerTestBox> self(this);
-    dm->startSpeakerTest(m_slider->value());
+    m_dm.startSpeakerTest(m_slider->value());
     if (!self)
         return;
     m_testing = false;
@@ -107,17 +105,17 @@ void SpeakerTestBox::startTest()
 
 void SpeakerTestBox::applyDelays()
 {
-    DataManager* dm = DataManager::instance();
-    if (!dm || m_testing)
+    if (m_testing)
         return;
-    QList<DelayAlignment::Proposal> proposals = DelayAlignment::propose(*dm);
+    QList<DelayAlignment::Proposal> proposals = DelayAlignment::propose(m_dm);
     if (proposals.isEmpty())
         return;
     const QPointer<SpeakerTestBox> self(this);
     const bool agreed = DelayProposalBox::confirm(proposals);
-    // The test's results may have changed while the question was open; set what was shown.
-    if (agreed && self && DataManager::instance() == dm)
-        DelayAlignment::apply(*dm, proposals);
+    // The test's results may have changed while the question was open; set what was shown. A
+    // box still there still has its facade: the window goes before the facade does.
+    if (agreed && self)
+        DelayAlignment::apply(m_dm, proposals);
 }
 
 void SpeakerTestBox::syncDisplay()
@@ -129,9 +127,8 @@ void SpeakerTestBox::syncDisplay()
 
 void SpeakerTestBox::syncButtons()
 {
-    const DataManager* dm = DataManager::instance();
-    m_startButton->setEnabled(dm && !m_testing);
-    m_applyButton->setEnabled(dm && !m_testing && !DelayAlignment::propose(*dm).isEmpty());
+    m_startButton->setEnabled(!m_testing);
+    m_applyButton->setEnabled(!m_testing && !DelayAlignment::propose(m_dm).isEmpty());
 }
 
 void SpeakerTestBox::resizeContents()
@@ -181,7 +178,6 @@ void SpeakerTestBox::layoutPlot()
 
 void SpeakerTestBox::placeMarkers()
 {
-    const DataManager* dm = DataManager::instance();
     if (m_markers.isEmpty())
         return;
     const int markerWidth = m_markers.first()->width();
@@ -191,7 +187,7 @@ void SpeakerTestBox::placeMarkers()
     const int padRight = m_padRect.left() + m_padRect.width();
     const double perMetre = (padLeft - m_left - markerWidth) / ReachMetres;
     for (int j = 0; j < m_markers.size(); ++j) {
-        const double distance = dm ? dm->testResults(j).distanceM : 0.0;
+        const double distance = m_dm.testResults(j).distanceM;
         const int x = j % 2 ? int(perMetre * distance + padRight) : int(padLeft - perMetre * distance - markerWidth);
         const int y = int((m_rowHeight - markerHeight) / 2 + m_top + m_rowHeight * (j / 2) + 1);
         m_markers[j]->move(x, y);

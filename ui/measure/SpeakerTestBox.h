@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 
+class DataManager;
 class QLabel;
 class QPushButton;
 class Slider;
@@ -21,7 +22,7 @@ public:
     static constexpr int Columns = 22;
     static constexpr double ReachMetres = 10.0;   // a marker this far out touches the plot's edge
 
-    explicit SpeakerTestBox(QWidget* parent = nullptr);
+    explicit SpeakerTestBox(DataManager& dm, QWidget* parent = nullptr);
 
     const QList<QPushButton*>& markers() const { return m_markers; }
     Slider* slider() const { return m_slider; }
@@ -57,6 +58,7 @@ private:
     // The row band a marker sits in.
     QRectF rowBand(int index) const;
 
+    DataManager& m_dm;
     QList<QPushButton*> m_markers;
     QFrame* m_pad = nullptr;
     QLabel* m_caption = nullptr;

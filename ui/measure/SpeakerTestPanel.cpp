@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 
-SpeakerTestPanel::SpeakerTestPanel(QWidget* parent)
+SpeakerTestPanel::SpeakerTestPanel(DataManager& dm, QWidget* parent)
     : QFrame(parent)
 {
     if (objectName().isEmpty())
@@ -27,18 +27,16 @@ SpeakerTestPanel::SpeakerTestPanel(QWidget* parent)
         top_grid->addWidget(box, i / 2, i % 2 ? 2 : 0);
         m_boxes << box;
     }
-    m_pTestBox = new SpeakerTestBox(this);
+    m_pTestBox = new SpeakerTestBox(dm, this);
     m_pTestBox->setObjectName(QStringLiteral("m_pTestBox"));
     top_grid->addWidget(m_pTestBox, 0, 1, 6, 1);
     top_grid->setColumnStretch(1, 1);
     retranslateUi();
 
-    if (DataManager* dm = DataManager::instance()) {
-        const QList<OutputChannel*>& channels = dm->outputChannels();
-        for (int i = 0; i < channels.size() && i < BoxCount; ++i)
-            m_boxes[i]->setChannel(channels.at(i));
-        connect(dm, &DataManager::speakerStateChanged, this, &SpeakerTestPanel::syncDisplay);
-    }
+    const QList<OutputChannel*>& channels = dm.outputChannels();
+    for (int i = 0; i < channels.size() && i < BoxCount; ++i)
+        m_boxes[i]->setChannel(channels.at(i));
+    connect(&dm, &DataManager::speakerStateChanged, this, &SpeakerTestPanel::syncDisplay);
 }
 
 void SpeakerTestPanel::syncDisplay()

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QList>
 
+class DataManager;
 class QGridLayout;
 class SpeakerStateBox;
 class SpeakerTestBox;
@@ -17,7 +18,7 @@ class SpeakerTestPanel : public QFrame
 public:
     static constexpr int BoxCount = 12;
 
-    explicit SpeakerTestPanel(QWidget* parent = nullptr);
+    explicit SpeakerTestPanel(DataManager& dm, QWidget* parent = nullptr);
 
     const QList<SpeakerStateBox*>& stateBoxes() const { return m_boxes; }
     SpeakerTestBox* testBox() const { return m_pTestBox; }

@@ -1,4 +1,4 @@
-#include "app/BuildInfo.h"
+#include "ui/BuildInfo.h"
 
 #include <QByteArray>
 
